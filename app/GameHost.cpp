@@ -1,0 +1,117 @@
+#include "app/GameHost.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "app/runner/Runner.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
+#include "game/GameModule.h"
+#include "services/ServicesModule.h"
+
+#ifndef CATGAME_CONTENT_DIR
+#define CATGAME_CONTENT_DIR "content"
+#endif
+
+namespace app {
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+void OnSignal(int) { interrupted = 1; }
+
+// Headless runs read the wall clock off game time so scripts are repeatable.
+class GameTimeClock final : public engine::WallClock {
+public:
+    GameTimeClock() : start_(std::chrono::system_clock::now()) {}
+    TimePoint UtcNow() const override {
+        double t = engine::World::Current() ? engine::World::Current()->Time().realtimeSinceStartup : 0;
+        return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(t));
+    }
+    int LocalOffsetSeconds() const override { return engine::SystemClock().LocalOffsetSeconds(); }
+
+private:
+    TimePoint start_;
+};
+} // namespace
+
+void RegisterAllTypes() {
+    auto& r = engine::TypeRegistry::Get();
+    engine::RegisterEngineTypes(r);
+    services::RegisterServiceTypes(r);
+    game::RegisterGameTypes(r);
+}
+
+GameHost::GameHost(const Options& options) : options_(options) {}
+
+GameHost::~GameHost() {
+    world_.reset();
+    engine::Prefs::Close();
+    engine::Clock::Set(nullptr);
+}
+
+bool GameHost::Start() {
+    if (!options_.logFile.empty()) engine::Log::SetFile(options_.logFile);
+    if (options_.seed) engine::Random::InitState(*options_.seed);
+    if (options_.headless) engine::Clock::Set(std::make_shared<GameTimeClock>());
+
+    if (!options_.dataDir.empty()) engine::Prefs::Open(options_.dataDir);
+    else engine::Prefs::OpenDefault();
+
+    std::string content = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
+    try {
+        engine::Project::Load(content);
+    } catch (const engine::DataError& e) {
+        engine::Log::Error(std::string("content refused: ") + e.what());
+        return false;
+    }
+    if (engine::Project::SceneCount() == 0) {
+        engine::Log::Error("content " + content + " has no scenes in build.yaml");
+        return false;
+    }
+    RegisterAllTypes();
+    world_ = std::make_unique<engine::World>();
+    engine::AddEngineSystems(*world_);
+    services::AddServiceSystems(*world_);
+    ApplyPlatformOptions(options_);
+    world_->LoadSceneNow(0);
+    if (world_->ActiveScene()->buildIndex != 0) {
+        engine::Log::Error("the entry scene (build index 0) could not be loaded");
+        return false;
+    }
+    return true;
+}
+
+int GameHost::RunHeadless() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    double elapsed = 0;
+    while (!world_->QuitRequested()) {
+        if (interrupted) {
+            world_->Quit();
+            break;
+        }
+        if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
+        world_->Frame(options_.step);
+        elapsed += options_.step;
+    }
+    return 0;
+}
+
+int GameHost::RunScript() {
+    std::vector<ScriptLine> script;
+    try {
+        script = LoadScript(options_.script);
+    } catch (const ScriptError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    Runner runner(*world_, options_.step);
+    AddAllCommands(runner);
+    return runner.Run(script);
+}
+
+} // namespace app

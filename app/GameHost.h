@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+// Everything a run of the game needs, in start-up order: log, store, content,
+// registered types, the world and its systems, build index 0.
+class GameHost {
+public:
+    explicit GameHost(const Options& options);
+    ~GameHost();
+
+    // False when start-up failed (reported already).
+    bool Start();
+    engine::World& World() { return *world_; }
+    const Options& Opts() const { return options_; }
+
+    // Headless loop: until the game quits or `--seconds` pass.
+    int RunHeadless();
+    // Runs the script; exit status as the runner gives it.
+    int RunScript();
+
+private:
+    Options options_;
+    std::unique_ptr<engine::World> world_;
+};
+
+// Applies --offline and --memory-mb to the platform services.
+void ApplyPlatformOptions(const Options& options);
+
+// Registers every component type of the engine, the services and the game (idempotent).
+void RegisterAllTypes();
+
+} // namespace app

@@ -1,0 +1,63 @@
+#include "app/Options.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace app {
+namespace {
+double Number(const std::string& opt, const std::string& v) {
+    try {
+        size_t used = 0;
+        double d = std::stod(v, &used);
+        if (used == v.size() && std::isfinite(d)) return d;
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument(opt + " needs a number, got '" + v + "'");
+}
+} // namespace
+
+std::string Usage() {
+    return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
+           "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
+           "               [--mute] [--screenshot FILE --after SECONDS] [--stats]\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--script") o.script = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--log") o.logFile = value();
+        else if (a == "--content") o.contentDir = value();
+        else if (a == "--seed") {
+            double d = Number(a, value());
+            if (d < 0 || d > 4294967295.0 || d != std::floor(d)) throw std::invalid_argument("--seed needs a whole number from 0");
+            o.seed = unsigned(d);
+        } else if (a == "--step") {
+            o.step = float(Number(a, value()));
+            if (!(o.step > 0) || o.step > 1) throw std::invalid_argument("--step needs a time above 0 and at most 1 second");
+        } else if (a == "--seconds") {
+            o.seconds = Number(a, value());
+            if (*o.seconds < 0) throw std::invalid_argument("--seconds needs a time of 0 or more");
+        } else if (a == "--offline") o.offline = true;
+        else if (a == "--memory-mb") {
+            double d = Number(a, value());
+            if (d < 0 || d != std::floor(d)) throw std::invalid_argument("--memory-mb needs a whole number");
+            o.memoryMb = int(d);
+        } else if (a == "--mute") o.mute = true;
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--after") o.screenshotAfter = Number(a, value());
+        else if (a == "--stats") o.stats = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else throw std::invalid_argument("unknown option '" + a + "'");
+    }
+    return o;
+}
+
+} // namespace app

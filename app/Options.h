@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string dataDir;
+    std::string logFile;
+    std::string contentDir;
+    std::optional<unsigned> seed;
+    float step = 1.0f / 60.0f;
+    std::optional<double> seconds;
+    bool offline = false;
+    std::optional<int> memoryMb;
+    bool mute = false;
+    std::string screenshot;
+    double screenshotAfter = 2.0;
+    bool stats = false;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message naming the option.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+} // namespace app
