@@ -72,8 +72,10 @@ bool IsObjectKey(const std::string& k) {
     return false;
 }
 
-GameObject* FindRelative(GameObject& base, const std::string& path, const YAML::Node& at, LoadContext& ctx) {
+GameObject* FindRelative(GameObject& base, const std::string& path, const YAML::Node& at, LoadContext& ctx,
+                         const std::string& shownPath = "") {
     if (path.empty() || path == ".") return &base;
+    const std::string& shown = shownPath.empty() ? path : shownPath;
     GameObject* cur = &base;
     std::string walked = base.name;
     std::stringstream ss(path);
@@ -87,8 +89,8 @@ GameObject* FindRelative(GameObject& base, const std::string& path, const YAML::
                 next = c.get();
             }
         if (count > 1)
-            ctx.Fail(at, "ambiguous path '" + path + "': " + std::to_string(count) + " objects named '" + part + "' under '" + walked + "'");
-        if (!next) ctx.Fail(at, "path '" + path + "' resolves to nothing (no '" + part + "' under '" + walked + "')");
+            ctx.Fail(at, "ambiguous path '" + shown + "': " + std::to_string(count) + " objects named '" + part + "' under '" + walked + "'");
+        if (!next) ctx.Fail(at, "reference '" + shown + "' resolves to nothing (no '" + part + "' under '" + walked + "')");
         cur = next;
         walked += "/" + part;
     }
@@ -196,7 +198,7 @@ void SceneBuilder::ResolveRefs(LoadContext& ctx, const std::vector<GameObject*>&
                 }
             if (count > 1) ctx.Fail(d.at, "ambiguous path '" + d.path + "': " + std::to_string(count) + " root objects named '" + head + "'");
             if (!root) ctx.Fail(d.at, "reference '" + d.path + "' resolves to nothing (no root object '" + head + "')");
-            target = FindRelative(*root, rest, d.at, ctx);
+            target = FindRelative(*root, rest, d.at, ctx, d.path);
         }
         d.bind(*target, d.at, ctx);
     }
