@@ -45,7 +45,9 @@ void RegisterAllTypes() {
     game::RegisterGameTypes(r);
 }
 
-GameHost::GameHost(const Options& options) : options_(options) {}
+GameHost::GameHost(const Options& options) : options_(options) {
+    if (!options_.script.empty()) logs_ = std::make_unique<engine::LogCapture>();
+}
 
 GameHost::~GameHost() {
     world_.reset();
@@ -109,7 +111,7 @@ int GameHost::RunScript() {
         std::cerr << e.what() << "\n";
         return 2;
     }
-    Runner runner(*world_, options_.step);
+    Runner runner(*world_, options_.step, logs_.get());
     AddAllCommands(runner);
     return runner.Run(script);
 }

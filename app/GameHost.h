@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -25,6 +26,8 @@ public:
 
 private:
     Options options_;
+    // Everything said since start-up, for `expect log`; only scripted runs keep it.
+    std::unique_ptr<engine::LogCapture> logs_;
     std::unique_ptr<engine::World> world_;
 };
 

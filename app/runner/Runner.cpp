@@ -7,7 +7,8 @@
 
 namespace app {
 
-Runner::Runner(engine::World& world, float step) : world_(world), step_(step > 0 ? step : 1.0f / 60.0f) {}
+Runner::Runner(engine::World& world, float step, const engine::LogCapture* logs)
+    : world_(world), step_(step > 0 ? step : 1.0f / 60.0f), logs_(logs) {}
 
 void Runner::Add(CommandSpec spec) {
     for (auto& c : commands_)

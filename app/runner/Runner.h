@@ -37,7 +37,8 @@ struct CommandSpec {
 // Plays scripts against a running world, one fixed frame step at a time.
 class Runner {
 public:
-    Runner(engine::World& world, float step);
+    // `logs` should have been listening since start-up; without one the runner listens from now.
+    Runner(engine::World& world, float step, const engine::LogCapture* logs = nullptr);
 
     void Add(CommandSpec spec);
     void Add(std::string name, int minArgs, int maxArgs, std::string usage, decltype(CommandSpec::run) run,
@@ -55,7 +56,7 @@ public:
     void Seconds(double s);
     bool Stopped() const { return stopped_; }
     void Stop() { stopped_ = true; }
-    const engine::LogCapture& Logs() const { return logs_; }
+    const engine::LogCapture& Logs() const { return logs_ ? *logs_ : ownLogs_; }
 
     [[noreturn]] static void Fail(const ScriptLine& at, const std::string& expected, const std::string& got);
     [[noreturn]] static void Bad(const ScriptLine& at, const std::string& what);
@@ -70,7 +71,8 @@ private:
     float step_;
     bool stopped_ = false;
     std::vector<CommandSpec> commands_;
-    engine::LogCapture logs_;
+    const engine::LogCapture* logs_;
+    engine::LogCapture ownLogs_;
 };
 
 // Command groups, each beside the layer it drives.
