@@ -102,8 +102,8 @@ public:
     void PlayOneShot(const std::string& clipName, float volumeScale = 1);
     void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1);
     void PlayOneShotNamed(const std::string& clipName) { PlayOneShot(clipName); }
-    // The main clip or any one-shot is sounding.
-    bool isPlaying() const { return playing_ || !oneShots_.empty(); }
+    // The main clip or any one-shot is sounding (a paused source is not).
+    bool isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
     bool isPaused() const { return paused_; }
     float time() const { return time_; }
     void SetTime(float t);
