@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameModule.h"
 #include "services/ServicesModule.h"
+#include "services/analytics/Analytics.h"
 
 #ifndef CATGAME_CONTENT_DIR
 #define CATGAME_CONTENT_DIR "content"
@@ -62,6 +63,7 @@ bool GameHost::Start() {
 
     if (!options_.dataDir.empty()) engine::Prefs::Open(options_.dataDir);
     else engine::Prefs::OpenDefault();
+    services::Analytics::SetDataDir(options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir);
 
     std::string content = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
     try {

@@ -1,8 +1,11 @@
 #include "app/GameHost.h"
+#include "engine/platform/Application.h"
 
 namespace app {
 
-// Reachability and memory overrides arrive with the platform services.
-void ApplyPlatformOptions(const Options&) {}
+void ApplyPlatformOptions(const Options& options) {
+    if (options.offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    if (options.memoryMb) engine::Application::SetSystemMemorySizeOverride(*options.memoryMb);
+}
 
 } // namespace app

@@ -80,11 +80,13 @@ void AddCoreCommands(Runner& r);
 void AddUiCommands(Runner& r);
 void AddPhysicsCommands(Runner& r);
 void AddWorldCommands(Runner& r);
+void AddPlatformCommands(Runner& r);
 inline void AddAllCommands(Runner& r) {
     AddCoreCommands(r);
     AddUiCommands(r);
     AddPhysicsCommands(r);
     AddWorldCommands(r);
+    AddPlatformCommands(r);
 }
 
 // Helpers shared by command groups.

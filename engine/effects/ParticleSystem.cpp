@@ -1,0 +1,111 @@
+#include "engine/effects/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+ParticleSystemSystem* FindSystem() {
+    World* w = World::Current();
+    return w ? w->GetSystem<ParticleSystemSystem>() : nullptr;
+}
+
+float Safe(float v, float fallback) { return IsFinite(v) ? v : fallback; }
+
+} // namespace
+
+void ParticleSystem::Play() {
+    if (emitting_) return; // as usual engines do: Play on a running system keeps it going
+    Clear();
+    playing_ = true;
+    emitting_ = true;
+    time_ = 0;
+    emitCarry_ = 0;
+    Burst();
+}
+
+void ParticleSystem::Stop(bool clear) {
+    emitting_ = false;
+    if (clear) Clear();
+    playing_ = !ages_.empty();
+}
+
+void ParticleSystem::Clear() {
+    ages_.clear();
+    if (!emitting_) playing_ = false;
+}
+
+void ParticleSystem::Emit(int count) {
+    int cap = std::max(0, maxParticles);
+    for (int i = 0; i < count && int(ages_.size()) < cap; ++i) ages_.push_back(0);
+    if (!ages_.empty()) playing_ = true;
+}
+
+void ParticleSystem::Burst() { Emit(burstCount); }
+
+void ParticleSystem::Simulate(float dt) {
+    if (!playing_ || !IsFinite(dt) || dt <= 0) return;
+    float life = Safe(startLifetime, 0);
+    for (float& a : ages_) a += dt;
+    std::erase_if(ages_, [life](float a) { return a >= life; });
+
+    if (emitting_) {
+        float cycle = std::max(Safe(duration, 0), 0.001f);
+        float rate = std::max(Safe(emissionRate, 0), 0.0f);
+        float before = time_;
+        time_ += dt;
+        float emitFor = dt;
+        if (time_ >= cycle && !loop) emitFor = std::max(0.0f, cycle - before);
+        emitCarry_ += rate * emitFor;
+        int n = int(std::floor(emitCarry_));
+        emitCarry_ -= float(n);
+        Emit(n);
+        if (time_ >= cycle) {
+            if (loop) {
+                // At most one burst per step, however short the cycle.
+                time_ = std::fmod(time_, cycle);
+                Burst();
+            } else {
+                time_ = cycle;
+                emitting_ = false;
+            }
+        }
+    }
+    playing_ = emitting_ || !ages_.empty();
+}
+
+void ParticleSystem::OnEnable() {
+    if (auto* sys = FindSystem()) sys->Track(this);
+    if (playOnAwake) {
+        emitting_ = false; // replay from the start on each activation
+        Play();
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    if (auto* sys = FindSystem()) sys->Untrack(this);
+    emitting_ = false;
+    Clear();
+    time_ = 0;
+}
+
+void ParticleSystemSystem::Track(ParticleSystem* p) {
+    for (auto& r : live_)
+        if (r == p) return;
+    live_.emplace_back(p);
+}
+
+void ParticleSystemSystem::Untrack(ParticleSystem* p) {
+    for (auto& r : live_)
+        if (r == p) r.Reset();
+}
+
+void ParticleSystemSystem::AfterUpdate() {
+    float dt = Time::deltaTime();
+    for (auto& r : live_)
+        if (ParticleSystem* p = r.Get(); p && p->isActiveAndEnabled()) p->Simulate(dt);
+    std::erase_if(live_, [](const Ref<ParticleSystem>& r) { return !r; });
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Quad, Compound };
+
+// Axis-aligned box in world space.
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};
+    glm::vec3 extents() const { return size * 0.5f; }
+    glm::vec3 min() const { return center - extents(); }
+    glm::vec3 max() const { return center + extents(); }
+    bool Contains(const glm::vec3& p) const;
+};
+
+// Draws a primitive (or a named compound prop) with shared materials.
+class Renderer : public Component {
+public:
+    MeshKind mesh = MeshKind::Box;
+    // Name of a compound prop the player assembles (used with mesh: Compound).
+    std::string meshName;
+    // Size of the unit mesh before the transform's scale; a compound prop's box.
+    glm::vec3 meshSize{1.0f};
+    std::vector<std::string> materials;
+    // Tints over the material colour when set.
+    bool hasColorOverride = false;
+    Color colorOverride = Color::white;
+
+    // First shared material (nullptr when none).
+    Material* material() const;
+    Material* sharedMaterial() const { return material(); }
+    std::vector<Material*> sharedMaterials() const;
+    void SetMaterial(const std::string& materialName);
+    void SetColorOverride(const Color& c);
+    void ClearColorOverride() { hasColorOverride = false; }
+    // Colour the player draws: override, else the first material's colour, else white.
+    Color DrawColor() const;
+
+    // World-space box around the mesh.
+    Bounds bounds() const;
+    // The unit mesh's size for a kind (Plane is 10 x 0 x 10, Quad 1 x 1 x 0, ...).
+    static glm::vec3 UnitSize(MeshKind kind);
+
+    bool IsPassive() const override { return true; }
+};
+
+class MeshRenderer : public Renderer {};
+// Characters; drawn like a mesh renderer.
+class SkinnedMeshRenderer : public MeshRenderer {};
+
+} // namespace engine
