@@ -240,9 +240,10 @@ detail::SequenceCore* Sequence::Seq() const {
 Sequence& Sequence::Place(double at, Tween tween, bool join) {
     detail::SequenceCore* seq = Seq();
     auto child = tween.Core();
-    if (!seq || seq->done) return *this;
+    if (!seq) return *this;
     const char* problem = nullptr;
-    if (seq->begun) problem = "the sequence has already started";
+    if (seq->done) problem = "the sequence is no longer active";
+    else if (seq->begun) problem = "the sequence has already started";
     else if (!child || !child->Active()) problem = "the tween is not active";
     else if (child->parent) problem = "the tween is already in a sequence";
     else if (child->begun) problem = "the tween has already started";
@@ -276,7 +277,12 @@ Sequence& Sequence::Insert(float time, Tween tween) { return Place(time, std::mo
 
 Sequence& Sequence::AppendInterval(float seconds) {
     detail::SequenceCore* seq = Seq();
-    if (seq && !seq->begun) seq->duration += std::max(0.0f, FiniteOr(seconds, 0.0f));
+    if (!seq) return *this;
+    if (seq->done || seq->begun) {
+        Log::Error("Sequence: cannot add an interval: the sequence has already started");
+        return *this;
+    }
+    seq->duration += std::max(0.0f, FiniteOr(seconds, 0.0f));
     return *this;
 }
 
@@ -287,9 +293,10 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 
 Sequence& Sequence::InsertCallback(float time, std::function<void()> fn) {
     detail::SequenceCore* seq = Seq();
-    if (!seq || seq->done) return *this;
-    if (seq->begun) {
-        Log::Error("Sequence: cannot add a callback: the sequence has already started");
+    if (!seq) return *this;
+    if (seq->done || seq->begun) {
+        Log::Error(std::string("Sequence: cannot add a callback: ") +
+                   (seq->done ? "the sequence is no longer active" : "the sequence has already started"));
         return *this;
     }
     double at = std::max(0.0f, FiniteOr(time, 0.0f));
@@ -389,7 +396,7 @@ Tween TweenSystem::Add(std::shared_ptr<TweenCore> core) {
     if (!core) return Tween();
     core->system = this;
     if (!std::isfinite(core->duration) || core->duration < 0) {
-        Log::Warning("Tweens: a duration that is negative or not a number reads as 0");
+        Log::Warning("Tweens: a duration that is negative, infinite or not a number reads as 0");
         core->duration = 0;
     }
     tweens_.push_back(core);
