@@ -103,8 +103,19 @@ using detail::TweenCore;
 
 // ---------------------------------------------------------------- handle
 
+namespace {
+// A child's place on its sequence's timeline is fixed when it is added.
+bool PlacedInSequence(const TweenCore& c, const char* what) {
+    if (!c.parent) return false;
+    Log::Warning(std::string(what) + " ignored: the tween is already placed in a sequence; set it before adding it");
+    return true;
+}
+} // namespace
+
 Tween& Tween::SetDelay(float seconds) {
-    if (auto c = Core(); c && !c->begun) c->delay = std::max(0.0f, FiniteOr(seconds, 0.0f));
+    auto c = Core();
+    if (!c || c->begun || PlacedInSequence(*c, "Tween::SetDelay")) return *this;
+    c->delay = std::max(0.0f, FiniteOr(seconds, 0.0f));
     return *this;
 }
 
@@ -120,11 +131,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
         Log::Warning("Tween::SetLoops ignored: the tween has already started");
         return *this;
     }
+    if (PlacedInSequence(*c, "Tween::SetLoops")) return *this;
     c->loops = loops < 0 ? -1 : std::max(1, loops);
-    if (c->parent && c->loops < 0) {
-        Log::Warning("Tween::SetLoops: a tween inside a sequence cannot loop forever; it plays once");
-        c->loops = 1;
-    }
     if (c->IsSequence() && type == LoopType::Yoyo) {
         Log::Warning("Tween::SetLoops: sequences loop by restarting; Yoyo reads as Restart");
         type = LoopType::Restart;

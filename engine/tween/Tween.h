@@ -142,10 +142,11 @@ public:
     Tween() = default;
     explicit Tween(const std::shared_ptr<detail::TweenCore>& core) : core_(core) {}
 
-    // Ignored once the tween has started (its delay is over).
+    // Ignored once the tween has started (its delay is over) or has been added to a sequence.
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
-    // loops < 0: forever (a sequence child plays once instead); 0 reads as 1.
+    // loops < 0: forever (an endless tween added to a sequence plays once); 0 reads as 1.
+    // Same limits as SetDelay.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // True: runs on unscaled time (keeps going while the game is paused).
     Tween& SetUpdate(bool unscaledTime);

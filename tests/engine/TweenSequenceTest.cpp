@@ -151,6 +151,8 @@ TEST_F(TweenSequenceTest, MisuseIsRefusedWithAClearError) {
     Sequence first = Tweens::Sequence();
     Sequence second = Tweens::Sequence();
     first.Append(move);
+    move.SetDelay(5); // its place on the timeline is already fixed
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "already placed in a sequence"));
     second.Append(move);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "already in a sequence"));
     first.Append(first);
