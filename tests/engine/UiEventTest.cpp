@@ -170,3 +170,36 @@ TEST_F(UiEventTest, PersistentCallToADestroyedTargetIsLoggedAndTheRestRun) {
     EXPECT_TRUE(log.Contains("menu.yaml:"));
     EXPECT_TRUE(world->FindByPath("Canvas/Shop")->activeSelf());
 }
+
+TEST_F(UiEventTest, InputFieldTypesWhileFocusedKeepsItsLimitAndEndsOnReturn) {
+    GameObject* root = MakeCanvas();
+    GameObject* box = Box("Name", root, {0, 0}, {400, 80});
+    auto* field = box->AddComponent<InputField>();
+    auto* shown = Box("Shown", box, {0, 0}, {400, 80})->AddComponent<Text>();
+    field->textComponent = shown;
+    field->characterLimit = 5;
+    std::vector<std::string> changes, ends;
+    field->onValueChanged.AddListener([&](const std::string& s) { changes.push_back(s); });
+    field->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+
+    field->SetText("Tom");
+    Tap({960, 540});
+    EXPECT_TRUE(field->isFocused());
+    Input::TypeText("my cat");
+    world->Frame(1 / 60.f);
+    EXPECT_EQ(field->text(), "Tommy");
+    EXPECT_EQ(shown->text, "Tommy");
+    Input::BeginFrame();
+    Input::PressKey(KeyCode::Backspace);
+    world->Frame(1 / 60.f);
+    EXPECT_EQ(field->text(), "Tomm");
+    Input::BeginFrame();
+    Input::ReleaseKey(KeyCode::Backspace);
+    Input::PressKey(KeyCode::Return);
+    world->Frame(1 / 60.f);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(changes, (std::vector<std::string>{"Tom", "Tommy", "Tomm"}));
+    EXPECT_EQ(ends, std::vector<std::string>{"Tomm"});
+    field->SetText("Grümpelina"); // counted in characters, not bytes
+    EXPECT_EQ(field->text(), "Grümp");
+}
