@@ -11,6 +11,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -56,6 +57,8 @@ const RecordInfo* Record(std::type_index t);
 void ReadRecord(const RecordInfo& rec, void* obj, const YAML::Node& n, LoadContext& ctx);
 std::vector<float> ReadFloats(const YAML::Node& n, LoadContext& ctx, size_t minCount, size_t maxCount);
 glm::quat EulerDegrees(const glm::vec3& e);
+// [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
+Color ReadColor(const YAML::Node& n, LoadContext& ctx);
 // Resolves a component of `typeName` on `obj`, failing at `at` when absent.
 Component* RequireComponent(GameObject& obj, std::type_index t, const YAML::Node& at, LoadContext& ctx);
 } // namespace codec
@@ -91,6 +94,12 @@ struct FieldCodec<glm::vec<L, float, glm::defaultp>> {
         auto v = codec::ReadFloats(n, ctx, L, L);
         for (glm::length_t i = 0; i < L; ++i) out[i] = v[i];
     }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static std::string Name() { return "colour"; }
+    static void Read(Color& out, const YAML::Node& n, LoadContext& ctx) { out = codec::ReadColor(n, ctx); }
 };
 
 // Euler angles in degrees [x, y, z], or a quaternion [x, y, z, w].

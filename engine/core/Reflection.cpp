@@ -1,3 +1,4 @@
+#include <cctype>
 #include "engine/core/Reflection.h"
 
 #include <cmath>
@@ -235,6 +236,23 @@ std::vector<float> ReadFloats(const YAML::Node& n, LoadContext& ctx, size_t minC
 }
 
 glm::quat EulerDegrees(const glm::vec3& e) { return Euler(e); }
+
+Color ReadColor(const YAML::Node& n, LoadContext& ctx) {
+    if (n.IsScalar() && !n.Scalar().empty() && n.Scalar()[0] == '#') {
+        const std::string& s = n.Scalar();
+        bool hex = (s.size() == 7 || s.size() == 9);
+        for (size_t i = 1; hex && i < s.size(); ++i) hex = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+        if (!hex) ctx.Fail(n, "expected a colour #RRGGBB or #RRGGBBAA, got '" + s + "'");
+        auto byte = [&](size_t at) { return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        return Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
+    }
+    if (!n.IsSequence()) ctx.Fail(n, "expected a colour [r, g, b], [r, g, b, a] or \"#RRGGBB\"");
+    auto v = ReadFloats(n, ctx, 3, 4);
+    for (float f : v)
+        if (f < 0 || f > 1) ctx.Fail(n, "colour channels go from 0 to 1");
+    return Color(v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f);
+}
+
 
 Component* RequireComponent(GameObject& obj, std::type_index t, const YAML::Node& at, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Get().Find(t);

@@ -2,7 +2,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/render/ColorField.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Renderer.h"
 

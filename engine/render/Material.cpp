@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/ColorField.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBuilder.h"
 
