@@ -1,0 +1,161 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace game {
+
+class Ads_Manager;
+class RemoteConfigurationSetting;
+class Granny;
+class Tutorial;
+
+// The per-scene controller: start-up, scenes and the loading screen, fail/retry/home,
+// the ad-coming message, quests and the survival countdown, coins and keys, sounds,
+// haptics and settings. One per menu and gameplay scene.
+class GameManager : public engine::Component {
+public:
+    static engine::Ref<GameManager> instance;
+
+    // ---- start-up, scenes, modes, loading (GameManager.cpp, GameManagerScenes.cpp) ----
+    engine::Ref<Ads_Manager> mediation;
+    engine::Ref<RemoteConfigurationSetting> remoteConfig;
+    float AdInterval = 80;
+    bool isgamePlay = false;
+    engine::Ref<Granny> granny;
+    engine::Ref<engine::GameObject> HomeScreen;
+    engine::Ref<engine::GameObject> PlayerControlls;
+    engine::Ref<engine::GameObject> Tutorial;
+    engine::Ref<engine::GameObject> NetworkPanel;
+    engine::Ref<engine::GameObject> ModeLock1;
+    engine::Ref<engine::GameObject> ModeLock2;
+    engine::Ref<engine::GameObject> ModePlayBtn1;
+    engine::Ref<engine::GameObject> ModePlauBtn2;
+    engine::Ref<engine::GameObject> EnvBar;
+    bool Toogle = false;
+    engine::Ref<engine::GameObject> LoadingPanel;
+    engine::Ref<engine::Image> fillBar;
+    engine::Ref<engine::RectTransform> CatLoading;
+    engine::Ref<engine::GameObject> intyerMsg;
+    engine::Ref<engine::GameObject> FailPanel;
+    engine::Ref<engine::GameObject> HitPanel;
+    std::string LevelHolderName = "LevelsHome";
+    std::string HolderName = "GenerateLevels";
+
+    // ---- quests and survival (GameManagerQuests.cpp) ----
+    float TargetAchived = 0;
+    float TotalTargets = 0;
+    engine::Ref<engine::Text> LevelTxt;
+    engine::Ref<engine::Image> LevelFillBar;
+    engine::Ref<engine::Text> MissionStatement;
+    engine::Ref<engine::Text> TargetsTxt;
+    engine::Ref<engine::GameObject> achivedIcon;
+    engine::Ref<engine::GameObject> LevelUp;
+    engine::Ref<engine::GameObject> QuestUnlocked;
+    engine::Ref<game::Tutorial> tutorialShow;
+    engine::Ref<engine::Transform> StageHolder;
+    engine::Ref<engine::Transform> level;
+    float SurvivalTime = 0;
+    engine::Ref<engine::Text> SurvivalTxt;
+    engine::Ref<engine::Image> SurvivalFillBar;
+    bool survival = false;
+
+    // ---- coins, keys, sounds, haptics, settings (GameManagerWallet.cpp, GameManagerSounds.cpp) ----
+    int coins = 0;
+    int Keys = 0;
+    std::vector<engine::Ref<engine::Text>> CoinsCounter;
+    engine::Ref<engine::Text> KeysCounter;
+    engine::Ref<engine::GameObject> GemsParticles;
+    engine::Ref<engine::GameObject> KeyParticle;
+    engine::Ref<engine::AudioSource> BtnAudioSource;
+    engine::Ref<engine::AudioSource> FootStepsAudioSource;
+    engine::Ref<engine::AudioSource> ItemAudioSource;
+    // Clip names.
+    std::string BtnSound, catVocal, catJump, ItemDrop, CatPunch, CatDie, gemSound, keySound, punchSound;
+    std::vector<std::string> ItenGrab;
+    engine::Ref<engine::Animator> SetingAnim;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Start-up, scenes, modes, loading screen, fail.
+    void InvokeCalling();
+    void ShowInterMsg();
+    void ShowInterstitialMsg();
+    void ShowRewardedCoins();
+    void AddGems();
+    void ShowCompleteInterstitial();
+    void ShowInterPause();
+    void FirstAd();
+    void SecondAd();
+    void RandomLoading();
+    void ToogleEnvBar();
+    void HomeMode();
+    void OfficeMode();
+    void OutdoorMode();
+    void MenuPlay();
+    void SwitchScene();
+    void Home();
+    void RetryGame();
+    void LoadGamePlay();
+    void LoadHome();
+    void LoadThis();
+    void PlayGame();
+    void QuitGame();
+    void OpenURL(const std::string& url);
+    void MoreGames();
+    void FailGame();
+    void ShakeCamera();
+    void ShowFailPanel();
+
+    // Quests and survival.
+    void SetQuest(int quest);
+    void EnableLevel(int lvl);
+    void AddTargetAchived();
+    void AddQuestTarget();
+    void SuccessSurvival();
+    void StartCalCulateSurvival();
+    void QuestComplete();
+    void DisableLevlUp();
+    void NewQuest();
+    void DisableQuest();
+
+    // Coins, keys, sounds, haptics, settings.
+    void AddCoins(int coin);
+    void AddKeys(int key);
+    void UpdateCoins();
+    void UpdateKeys();
+    void ShowGemsParticles();
+    void DisableGemParticle();
+    void ShowKeyParticles();
+    void DisableKeyParticle();
+    void PlayBtnSound(const std::string& clip);
+    void PlayPopSound();
+    void Vibrate();
+    void SetVibration(bool en);
+    void SettingStatus(bool en);
+    void DisableSetting();
+    void FootStepsSound();
+    void DisableSteps();
+    void AngryFemaleSound();
+    void PunchSound();
+    void PlayCatVocal();
+    void CatVocalSound();
+    void CAtJumpSound();
+    void ItemDropSound();
+    void CatPunchSound();
+    void CatDieSound();
+    void ItemGrabSound();
+
+private:
+    void ShowLoadingScreen(bool withCatRun);
+};
+
+} // namespace game
