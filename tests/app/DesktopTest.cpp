@@ -11,11 +11,13 @@
 
 #include "app/desktop/DesktopMain.h"
 #include "app/desktop/FrameStats.h"
+#include "app/desktop/GlRenderer.h"
 #include "app/desktop/InputEvents.h"
 #include "app/desktop/PrimitiveMeshes.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SynthAudio.h"
 #include "app/desktop/UiGeometry.h"
+#include "app/desktop/Window.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -357,6 +359,13 @@ TEST(DesktopPng, RoundTripsAndReportsBadFiles) {
     fs::remove(junk);
 }
 
+TEST(DesktopSprites, SwatchesAreStablePerName) {
+    EXPECT_EQ(SwatchPixels("paw_icon"), SwatchPixels("paw_icon"));
+    EXPECT_NE(SwatchPixels("paw_icon"), SwatchPixels("heart"));
+    EXPECT_EQ(SwatchPixels("").size(), 16u * 16u * 4u);
+    EXPECT_EQ(FindFont({"/no/such/font.ttf", ""}), "");
+}
+
 // ---- On a display (the desktop.xvfb test runs these under Xvfb) ------------
 
 TEST(DesktopDisplay, DemoScreenshotShowsTheScene) {
@@ -412,4 +421,51 @@ TEST(DesktopDisplay, ScreenshotToAnUnwritablePathFails) {
     engine::LogCapture log;
     EXPECT_EQ(RunDemo(o), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/no/such/dir/shot.png"));
+}
+
+// Sprites from PNG files (a broken one falls back to a swatch) and the text cache's eviction.
+TEST(DesktopDisplay, RendererLoadsSpritesAndEvictsTexts) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run through the desktop.xvfb test";
+    fs::path content = TempFile("content");
+    fs::create_directories(content / "sprites");
+    Image green;
+    green.width = green.height = 4;
+    for (int i = 0; i < 16; ++i) green.rgba.insert(green.rgba.end(), {20, 200, 60, 255});
+    std::string error;
+    ASSERT_TRUE(WritePng((content / "sprites" / "leaf.png").string(), green, error)) << error;
+    { std::FILE* f = std::fopen((content / "sprites" / "broken.png").c_str(), "wb"); std::fputs("nope", f); std::fclose(f); }
+
+    Window window;
+    ASSERT_TRUE(window.Open(WindowConfig{}, error)) << error;
+    {
+        Renderer renderer(content.string());
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        renderer.textKeepFrames = 3;
+        const int w = window.PixelWidth(), h = window.PixelHeight();
+        DrawList list;
+        list.Add(RectDraw{{10, 10, 50, 50}, {1, 1, 1, 1}, "leaf", FillNone, 1, 0, true});
+        list.Add(RectDraw{{100, 10, 50, 50}, {1, 1, 1, 1}, "broken", FillNone, 1, 0, true});
+        list.Add(TextDraw{{200, 10, 300, 50}, "Hello", 20, {1, 1, 1, 1}, 0});
+        list.Add(TextDraw{{200, 10, 300, 50}, "", 20, {1, 1, 1, 1}, 0});
+        list.Add(TextDraw{{200, 10, 300, 50}, "NaN size", NAN, {1, 1, 1, 1}, 0});
+        engine::LogCapture log;
+        renderer.Render(list, w, h);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "broken"));
+        EXPECT_EQ(renderer.CachedTexts(), 1u);
+        EXPECT_EQ(renderer.CachedSprites(), 2u);
+        const std::string shot = TempFile("sprites.png").string();
+        ASSERT_TRUE(SaveScreenshot(shot, w, h));
+        Image img;
+        ASSERT_TRUE(ReadPng(shot, img, error)) << error;
+        EXPECT_TRUE(Near(img.PixelFromBottom(35, 35), {20 / 255.0f, 200 / 255.0f, 60 / 255.0f, 1}));
+        const std::uint8_t* p = img.PixelFromBottom(101, 11); // inside the swatch's frame or pattern
+        EXPECT_FALSE(Near(p, list.camera.clearColor, 10));
+
+        DrawList empty;
+        for (int i = 0; i < 5; ++i) renderer.Render(empty, w, h);
+        EXPECT_EQ(renderer.CachedTexts(), 0u);
+        fs::remove(shot);
+    }
+    window.Close();
+    fs::remove_all(content);
 }
