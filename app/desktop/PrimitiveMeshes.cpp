@@ -1,0 +1,142 @@
+#include "app/desktop/PrimitiveMeshes.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace app::desktop {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+void AddVertex(MeshData& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) { m.vertices.push_back({p, n, uv, n}); }
+
+void AddQuadIndices(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+}
+
+// Rows of `columns + 1` vertices; stitches neighbouring rows into quads.
+void StitchRows(MeshData& m, std::uint32_t first, int rows, int columns) {
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            std::uint32_t a = first + r * (columns + 1) + c, b = a + 1;
+            std::uint32_t d = a + (columns + 1), e = d + 1;
+            AddQuadIndices(m, a, b, e, d);
+        }
+}
+
+void Box(MeshData& m) {
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (glm::vec3 n : normals) {
+        glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(n, u);
+        auto first = static_cast<std::uint32_t>(m.vertices.size());
+        AddVertex(m, 0.5f * (n - u - v), n, {0, 0});
+        AddVertex(m, 0.5f * (n + u - v), n, {1, 0});
+        AddVertex(m, 0.5f * (n + u + v), n, {1, 1});
+        AddVertex(m, 0.5f * (n - u + v), n, {0, 1});
+        AddQuadIndices(m, first, first + 1, first + 2, first + 3);
+    }
+}
+
+// A latitude-longitude sphere; a capsule splits it at the equator and moves the halves apart.
+void Rounded(MeshData& m, float radius, float halfGap, int segments, int rings) {
+    struct Row {
+        float lat;
+        float offset;
+    };
+    std::vector<Row> rows;
+    for (int r = 0; r <= rings; ++r) {
+        float lat = -kPi / 2 + kPi * static_cast<float>(r) / static_cast<float>(rings);
+        if (halfGap > 0.0f && r * 2 == rings) {
+            rows.push_back({lat, -halfGap});
+            rows.push_back({lat, halfGap});
+        } else {
+            rows.push_back({lat, r * 2 < rings ? -halfGap : halfGap});
+        }
+    }
+    float totalHeight = 2.0f * (radius + halfGap);
+    auto first = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Row& row : rows)
+        for (int s = 0; s <= segments; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            glm::vec3 n(std::cos(row.lat) * std::cos(theta), std::sin(row.lat), std::cos(row.lat) * std::sin(theta));
+            glm::vec3 p = n * radius + glm::vec3(0, row.offset, 0);
+            AddVertex(m, p, n, {static_cast<float>(s) / segments, (p.y + totalHeight / 2) / totalHeight});
+        }
+    StitchRows(m, first, static_cast<int>(rows.size()), segments);
+}
+
+void Cylinder(MeshData& m, int segments) {
+    auto first = static_cast<std::uint32_t>(m.vertices.size());
+    for (int row = 0; row < 2; ++row)
+        for (int s = 0; s <= segments; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            glm::vec3 n(std::cos(theta), 0, std::sin(theta));
+            AddVertex(m, n * 0.5f + glm::vec3(0, row == 0 ? -1.0f : 1.0f, 0), n, {static_cast<float>(s) / segments, float(row)});
+        }
+    StitchRows(m, first, 2, segments);
+    for (float y : {-1.0f, 1.0f}) {
+        glm::vec3 n(0, y, 0);
+        auto centre = static_cast<std::uint32_t>(m.vertices.size());
+        AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
+        for (int s = 0; s <= segments; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            glm::vec2 c(std::cos(theta), std::sin(theta));
+            AddVertex(m, {c.x * 0.5f, y, c.y * 0.5f}, n, c * 0.5f + 0.5f);
+        }
+        for (int s = 0; s < segments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    }
+}
+
+void Flat(MeshData& m, glm::vec3 u, glm::vec3 v, glm::vec3 n) {
+    auto first = static_cast<std::uint32_t>(m.vertices.size());
+    AddVertex(m, -u - v, n, {0, 0});
+    AddVertex(m, u - v, n, {1, 0});
+    AddVertex(m, u + v, n, {1, 1});
+    AddVertex(m, -u + v, n, {0, 1});
+    AddQuadIndices(m, first, first + 1, first + 2, first + 3);
+}
+
+// Generators above care about shape, not order: this makes every triangle face its normals.
+void FixWinding(MeshData& m) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    }
+}
+
+void SmoothNormals(MeshData& m) {
+    std::map<std::tuple<long, long, long>, glm::vec3> sums;
+    auto key = [](glm::vec3 p) {
+        return std::make_tuple(std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000));
+    };
+    for (const MeshVertex& v : m.vertices) {
+        auto [it, added] = sums.try_emplace(key(v.position), glm::vec3(0.0f));
+        it->second += v.normal;
+    }
+    for (MeshVertex& v : m.vertices) {
+        glm::vec3 s = sums[key(v.position)];
+        v.smoothNormal = glm::length(s) > 1e-5f ? glm::normalize(s) : v.normal;
+    }
+}
+
+} // namespace
+
+MeshData BuildPrimitive(MeshKind kind) {
+    MeshData m;
+    switch (kind) {
+    case MeshKind::Box: Box(m); break;
+    case MeshKind::Sphere: Rounded(m, 0.5f, 0.0f, 32, 16); break;
+    case MeshKind::Capsule: Rounded(m, 0.5f, 0.5f, 32, 16); break;
+    case MeshKind::Cylinder: Cylinder(m, 32); break;
+    case MeshKind::Plane: Flat(m, {5, 0, 0}, {0, 0, 5}, {0, 1, 0}); break;
+    case MeshKind::Quad: Flat(m, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
+    }
+    FixWinding(m);
+    SmoothNormals(m);
+    return m;
+}
+
+} // namespace app::desktop
