@@ -82,6 +82,8 @@ void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& 
         return;
     }
     Event e{name, params, engine::Clock::UtcSeconds()};
+    // The stand-in says what it would have sent, so a run's log shows the events.
+    engine::Log::Info("analytics event " + name);
     State& s = St();
     if (!s.dir.empty()) {
         std::string path = FilePath();
