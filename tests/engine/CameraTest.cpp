@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Scene.h"
@@ -249,4 +253,35 @@ TEST_F(FollowCameraTest, ShakeIsAddedOnTopAndNeverAccumulates) {
     world.Frame(1 / 60.f);
     world.Frame(1 / 60.f);
     ExpectNear(cam->position(), restPos, 1e-4f);
+}
+
+// Scene data wires a chase: the agent walks to the cat and the main camera trails it.
+TEST(NavCameraScene, AgentAndRigFromSceneData) {
+    Project::Reset();
+    RegisterEngineTypes(TypeRegistry::Get());
+    World world;
+    AddNavSystems(world);
+    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/chase.yaml");
+    auto* granny = world.FindByPath("Granny")->GetComponent<NavMeshAgent>();
+    Transform* cat = world.FindByPath("Cat")->transform();
+    ASSERT_NE(granny, nullptr);
+    EXPECT_FLOAT_EQ(world.GetSystem<NavMeshSystem>()->Settings().agentRadius, 0.25f);
+    Camera* main = Camera::main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FLOAT_EQ(main->fieldOfView, 50.0f);
+    auto* rig = main->GetComponent<FollowCamera>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->target.Get(), cat);
+
+    world.Frame(1 / 60.f);
+    ASSERT_TRUE(granny->SetDestination(cat->position()));
+    for (int i = 0; i < 8 * 60; ++i) world.Frame(1 / 60.f);
+    EXPECT_NEAR(glm::distance(granny->transform()->position(), cat->position()), 0.5f, 0.05f);
+    EXPECT_GT(glm::dot(granny->transform()->forward(), Normalize(cat->position() - glm::vec3(-4, 0, -4))), 0.99f);
+    ExpectNear(main->transform()->position(), rig->pivot() - cat->forward() * 3.0f, 0.01f);
+    // The cat is in the middle of the picture.
+    glm::vec3 s = main->WorldToScreenPoint(rig->pivot());
+    EXPECT_NEAR(s.x, main->pixelWidth() * 0.5f, 0.5f);
+    EXPECT_NEAR(s.y, main->pixelHeight() * 0.5f, 0.5f);
+    Project::Reset();
 }
