@@ -1,0 +1,126 @@
+#pragma once
+// Baked navigation mesh (Recast/Detour behind this header) and its queries.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <yaml-cpp/yaml.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavGeometry.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace engine {
+
+class NavMeshAgent;
+
+// Agent size and grid of one bake; read from a scene's `settings:` map.
+struct NavMeshBuildSettings {
+    float agentRadius = 0.3f;
+    float agentHeight = 1.0f;
+    float agentClimb = 0.3f;  // highest step walked up
+    float agentSlope = 45.0f; // steepest walkable slope, degrees
+    float cellSize = 0.1f;
+
+    // Keys navAgentRadius, navAgentHeight, navAgentClimb, navAgentSlope, navCellSize.
+    // A missing key keeps its default; a bad value is logged with file:line and
+    // keeps its default too (the scene is already loaded by then).
+    static NavMeshBuildSettings FromSceneSettings(const YAML::Node& settings, const std::string& file);
+};
+
+struct NavMeshHit {
+    glm::vec3 position{0.0f};
+    float distance = 0;
+    bool hit = false;
+};
+
+enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
+
+struct NavMeshPath {
+    std::vector<glm::vec3> corners;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+};
+
+// One baked mesh with its query object.
+class NavMeshData {
+public:
+    ~NavMeshData();
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+
+    // Null when the geometry gives no walkable surface (reason logged as a warning).
+    static std::unique_ptr<NavMeshData> Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
+
+    const NavMeshBuildSettings& Settings() const { return settings_; }
+    int PolygonCount() const { return polyCount_; }
+    dtNavMesh* Mesh() const { return mesh_; }
+    dtNavMeshQuery* Query() const { return query_; }
+
+    // Nearest point of a polygon whose area is in areaMask, no farther than maxDistance.
+    std::optional<NavMeshHit> Sample(const glm::vec3& point, float maxDistance, int areaMask, uint64_t* polyOut = nullptr) const;
+    NavMeshPath Path(const glm::vec3& from, const glm::vec3& to, int areaMask) const;
+    // Between two points already on the mesh (with their polygons).
+    NavMeshPath PathBetween(uint64_t startPoly, const glm::vec3& start, uint64_t endPoly, const glm::vec3& end,
+                            int areaMask) const;
+    // Slides from `from` towards `to` over the surface; poly follows the agent.
+    bool MoveAlong(uint64_t& poly, const glm::vec3& from, const glm::vec3& to, int areaMask, glm::vec3& out) const;
+
+private:
+    NavMeshData() = default;
+    NavMeshBuildSettings settings_;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    int polyCount_ = 0;
+};
+
+// Front door to the current world's baked mesh. Without a mesh every query fails.
+struct NavMesh {
+    static constexpr int AllAreas = -1;
+    static constexpr int WalkableArea = 0; // area index of baked surfaces
+
+    // Nearest point on the mesh within maxDistance of point.
+    static std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance, int areaMask = AllAreas);
+    static bool SamplePosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance, int areaMask = AllAreas);
+    // Corners from the nearest mesh points of from and to; false when either is off the mesh.
+    static bool CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path);
+};
+
+// Bakes the mesh when a scene loads and moves every enabled NavMeshAgent after
+// Update (System::AfterUpdate), so destinations set in Update take effect the
+// same frame and LateUpdate (cameras) sees the agents' final poses.
+class NavMeshSystem : public System {
+public:
+    void OnSceneLoaded(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+    void AfterUpdate() override;
+
+    // Bakes again from the current world with the last scene's settings.
+    void Rebake();
+    void Rebake(const NavMeshBuildSettings& settings);
+    void Clear();
+
+    const NavMeshData* Data() const { return data_.get(); }
+    const NavMeshBuildSettings& Settings() const { return settings_; }
+    // Bumped on every bake or clear: agents holding polygons of an older mesh re-place themselves.
+    uint64_t Generation() const { return generation_; }
+
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+
+    // The current world's system, or null.
+    static NavMeshSystem* Current();
+
+private:
+    std::unique_ptr<NavMeshData> data_;
+    NavMeshBuildSettings settings_;
+    uint64_t generation_ = 1;
+    std::vector<Ref<NavMeshAgent>> agents_;
+};
+
+} // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+namespace {
+// How far from its transform an agent looks for the mesh when placed or warped,
+// and how far from a destination the nearest mesh point may be.
+constexpr float kPlaceReach = 3.0f;
+constexpr float kDestinationReach = 4.0f;
+// Closer than this to the end counts as arrived (braking would otherwise creep).
+constexpr float kArriveEpsilon = 0.005f;
+const glm::vec3 kZero(0.0f);
+} // namespace
+
+void NavMeshAgent::WarnOnce(const std::string& what) const {
+    if (warned_) return;
+    warned_ = true;
+    Log::Warning("NavMeshAgent on " + (gameObject() ? gameObject()->Path() : std::string("?")) + ": " + what);
+}
+
+bool NavMeshAgent::Usable(const char* what) const {
+    if (!isActiveAndEnabled()) {
+        WarnOnce(std::string(what) + " ignored while the agent is disabled or inactive");
+        return false;
+    }
+    NavMeshSystem* sys = NavMeshSystem::Current();
+    if (!sys || !sys->Data() || !onMesh_ || generation_ != sys->Generation()) {
+        WarnOnce(std::string(what) + " ignored: the agent is not on a navigation mesh");
+        return false;
+    }
+    return true;
+}
+
+void NavMeshAgent::OnEnable() {
+    warned_ = false;
+    NavMeshSystem* sys = NavMeshSystem::Current();
+    if (!sys) {
+        onMesh_ = false;
+        WarnOnce("no navigation system in this world");
+        return;
+    }
+    sys->AddAgent(*this);
+    Relocate(*sys);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (NavMeshSystem* sys = NavMeshSystem::Current()) sys->RemoveAgent(*this);
+    corners_.clear();
+    pathValid_ = false;
+    hasDestination_ = false;
+    currentSpeed_ = 0;
+    velocity_ = kZero;
+    onMesh_ = false;
+    poly_ = 0;
+}
+
+bool NavMeshAgent::Relocate(NavMeshSystem& sys) {
+    generation_ = sys.Generation();
+    onMesh_ = false;
+    poly_ = 0;
+    Transform* t = transform();
+    const NavMeshData* data = sys.Data();
+    if (!t || !data) return false;
+    glm::vec3 at = t->position() - glm::vec3(0, baseOffset, 0);
+    auto hit = data->Sample(at, kPlaceReach, areaMask, &poly_);
+    if (!hit) {
+        poly_ = 0;
+        WarnOnce("no navigation mesh within " + std::to_string(kPlaceReach) + " m of its position");
+        return false;
+    }
+    onMesh_ = true;
+    position_ = hit->position;
+    if (updatePosition) t->SetPosition(position_ + glm::vec3(0, baseOffset, 0));
+    seenVersion_ = t->Version();
+    if (hasDestination_) {
+        // Destination polygons belong to the mesh they were found on.
+        auto dest = data->Sample(destination_, kDestinationReach, areaMask, &destPoly_);
+        if (dest) Plan(sys);
+        else ResetPath();
+    }
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+    if (!IsFinite(target)) {
+        WarnOnce("SetDestination refused a non-finite point");
+        return false;
+    }
+    if (!Usable("SetDestination")) return false;
+    NavMeshSystem& sys = *NavMeshSystem::Current();
+    uint64_t poly = 0;
+    auto hit = sys.Data()->Sample(target, kDestinationReach, areaMask, &poly);
+    if (!hit) return false;
+    destination_ = hit->position;
+    destPoly_ = poly;
+    hasDestination_ = true;
+    return Plan(sys);
+}
+
+bool NavMeshAgent::Plan(NavMeshSystem& sys) {
+    corners_.clear();
+    pathValid_ = false;
+    const NavMeshData* data = sys.Data();
+    if (!data) return false;
+    NavMeshPath path = data->PathBetween(poly_, position_, destPoly_, destination_, areaMask);
+    if (path.status == NavMeshPathStatus::PathInvalid || path.corners.empty()) return false;
+    corners_ = std::move(path.corners);
+    // The first corner is where we stand.
+    if (corners_.size() > 1 && glm::distance(corners_.front(), position_) < 1e-4f) corners_.erase(corners_.begin());
+    pathValid_ = true;
+    return true;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!isActiveAndEnabled() || !pathValid_ || corners_.empty()) return 0;
+    float d = glm::distance(position_, corners_.front());
+    for (size_t i = 1; i < corners_.size(); ++i) d += glm::distance(corners_[i - 1], corners_[i]);
+    return d;
+}
+
+bool NavMeshAgent::hasPath() const { return isActiveAndEnabled() && pathValid_ && !corners_.empty(); }
+
+const glm::vec3& NavMeshAgent::velocity() const { return isActiveAndEnabled() ? velocity_ : kZero; }
+
+bool NavMeshAgent::isOnNavMesh() const {
+    if (!isActiveAndEnabled() || !onMesh_) return false;
+    NavMeshSystem* sys = NavMeshSystem::Current();
+    return sys && sys->Data() && generation_ == sys->Generation();
+}
+
+bool NavMeshAgent::Warp(const glm::vec3& pos) {
+    if (!IsFinite(pos)) {
+        WarnOnce("Warp refused a non-finite point");
+        return false;
+    }
+    if (!isActiveAndEnabled()) {
+        WarnOnce("Warp ignored while the agent is disabled or inactive");
+        return false;
+    }
+    NavMeshSystem* sys = NavMeshSystem::Current();
+    if (!sys || !sys->Data()) return false;
+    uint64_t poly = 0;
+    auto hit = sys->Data()->Sample(pos - glm::vec3(0, baseOffset, 0), kPlaceReach, areaMask, &poly);
+    if (!hit) return false;
+    ResetPath();
+    generation_ = sys->Generation();
+    onMesh_ = true;
+    poly_ = poly;
+    position_ = hit->position;
+    if (Transform* t = transform()) {
+        if (updatePosition) t->SetPosition(position_ + glm::vec3(0, baseOffset, 0));
+        seenVersion_ = t->Version();
+    }
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    if (!isActiveAndEnabled()) {
+        WarnOnce("ResetPath ignored while the agent is disabled or inactive");
+        return;
+    }
+    corners_.clear();
+    pathValid_ = false;
+    hasDestination_ = false;
+    currentSpeed_ = 0;
+    velocity_ = kZero;
+}
+
+void NavMeshAgent::Advance(NavMeshSystem& sys, float distance) {
+    const NavMeshData* data = sys.Data();
+    while (distance > 0 && !corners_.empty()) {
+        glm::vec3 to = corners_.front();
+        float d = glm::distance(position_, to);
+        bool reach = d <= distance;
+        glm::vec3 goal = reach ? to : position_ + (to - position_) * (distance / d);
+        glm::vec3 moved = goal;
+        if (!data->MoveAlong(poly_, position_, goal, areaMask, moved)) break;
+        position_ = moved;
+        if (!reach) break;
+        distance -= d;
+        position_ = to; // corners lie on the surface; take them exactly
+        if (corners_.size() == 1) break; // keep the end so remainingDistance reads 0 there
+        corners_.erase(corners_.begin());
+    }
+}
+
+void NavMeshAgent::Step(NavMeshSystem& sys, float dt) {
+    Transform* t = transform();
+    if (!t) return;
+    if (generation_ != sys.Generation() || t->Version() != seenVersion_) {
+        // A new mesh, or code moved us: start again from the transform.
+        if (!Relocate(sys)) {
+            velocity_ = kZero;
+            currentSpeed_ = 0;
+            return;
+        }
+    }
+    if (!onMesh_ || !(dt > 0) || !std::isfinite(dt)) {
+        velocity_ = kZero;
+        return;
+    }
+    glm::vec3 before = position_;
+    if (pathValid_ && !corners_.empty()) {
+        float slack = std::max(0.0f, remainingDistance() - std::max(stoppingDistance, 0.0f));
+        if (slack <= kArriveEpsilon) {
+            currentSpeed_ = 0;
+        } else {
+            float wanted = isStopped ? 0.0f : std::max(speed, 0.0f);
+            float accel = std::max(acceleration, 0.0f);
+            if (!isStopped && autoBraking && accel > 0) {
+                // Slow down so that the end is reached at rest; this curve already respects acceleration.
+                wanted = std::min(wanted, std::sqrt(2.0f * accel * slack));
+                currentSpeed_ = std::min(currentSpeed_, wanted);
+            }
+            currentSpeed_ = accel > 0 ? MoveTowards(currentSpeed_, wanted, accel * dt) : wanted;
+            float travel = std::min(currentSpeed_ * dt, slack);
+            if (travel > 0) Advance(sys, travel);
+            if (travel >= slack) currentSpeed_ = 0;
+        }
+    } else {
+        currentSpeed_ = 0;
+    }
+    velocity_ = (position_ - before) / dt;
+    if (!IsFinite(velocity_)) velocity_ = kZero;
+    WriteTransform(velocity_, dt);
+}
+
+void NavMeshAgent::WriteTransform(const glm::vec3& faceVelocity, float dt) {
+    Transform* t = transform();
+    if (!t) return;
+    if (updatePosition) {
+        glm::vec3 p = position_ + glm::vec3(0, baseOffset, 0);
+        if (IsFinite(p) && p != t->position()) t->SetPosition(p);
+    }
+    glm::vec3 flat(faceVelocity.x, 0, faceVelocity.z);
+    if (updateRotation && glm::dot(flat, flat) > 1e-6f) {
+        glm::quat want = LookRotation(flat);
+        glm::quat now = t->rotation();
+        glm::quat next = RotateTowards(now, want, std::max(angularSpeed, 0.0f) * dt);
+        if (IsFinite(next) && Angle(now, next) > 1e-4f) t->SetRotation(next);
+    }
+    seenVersion_ = t->Version();
+}
+
+} // namespace engine

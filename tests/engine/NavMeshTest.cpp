@@ -1,0 +1,316 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A 10 x 10 m floor with a 2 x 6 m pillar in the middle (x in [-1, 1], z in [-3, 3]).
+class NavRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Project::Reset();
+        RegisterEngineTypes(TypeRegistry::Get());
+        AddNavSystems(world);
+        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        nav = world.GetSystem<NavMeshSystem>();
+    }
+    void TearDown() override { Project::Reset(); }
+
+    NavMeshAgent* MakeAgent(const glm::vec3& at) {
+        GameObject* o = world.CreateObject("Agent");
+        o->transform()->SetPosition(at);
+        return o->AddComponent<NavMeshAgent>();
+    }
+    // Runs frames until the agent stops moving or the time is up; returns false if any
+    // frame put the agent inside the pillar or made its transform non-finite.
+    bool Walk(NavMeshAgent* a, float seconds) {
+        bool ok = true;
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            world.Frame(1 / 60.f);
+            glm::vec3 p = a->transform()->position();
+            if (!IsFinite(p)) ok = false;
+            if (std::abs(p.x) < 1.0f && std::abs(p.z) < 3.0f) ok = false;
+        }
+        return ok;
+    }
+
+    World world;
+    NavMeshSystem* nav = nullptr;
+};
+
+} // namespace
+
+TEST_F(NavRoom, SamplePositionFindsTheFloorAndFailsCleanly) {
+    ASSERT_NE(nav->Data(), nullptr);
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+        float maxDistance;
+        bool found;
+        glm::vec3 expect;
+    };
+    const Case cases[] = {
+        {"just above the floor", {-4, 0.5f, 2}, 1.0f, true, {-4, 0, 2}},
+        {"below the floor", {4, -0.3f, -2}, 1.0f, true, {4, 0, -2}},
+        {"under a crate that is not static", {3, 0, 3}, 0.1f, true, {3, 0, 3}},
+        {"far above", {0, 50, 0}, 2.0f, false, {}},
+        {"outside the room", {40, 0, 40}, 5.0f, false, {}},
+        // The pillar is not walkable and the floor around it is eroded by the agent radius.
+        {"on top of the pillar", {0, 1.0f, 0}, 0.8f, false, {}},
+        {"hugging the pillar", {1.05f, 0, 0}, 0.1f, false, {}},
+        {"NaN point", {kNaN, 0, 0}, 1.0f, false, {}},
+        {"NaN distance", {-4, 0, 2}, kNaN, false, {}},
+        {"negative distance", {-4, 0, 2}, -1.0f, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = NavMesh::SamplePosition(c.point, c.maxDistance, NavMesh::AllAreas);
+        NavMeshHit hit;
+        bool ok = NavMesh::SamplePosition(c.point, hit, c.maxDistance);
+        ASSERT_EQ(p.has_value(), c.found);
+        ASSERT_EQ(ok, c.found);
+        EXPECT_EQ(hit.hit, c.found);
+        if (!c.found) continue;
+        EXPECT_TRUE(IsFinite(*p));
+        EXPECT_NEAR(p->x, c.expect.x, 0.05f);
+        EXPECT_NEAR(p->y, c.expect.y, 0.1f);
+        EXPECT_NEAR(p->z, c.expect.z, 0.05f);
+        EXPECT_NEAR(hit.distance, glm::distance(c.point, hit.position), 1e-4f);
+    }
+    // The erosion keeps exactly the agent radius from the pillar.
+    auto edge = NavMesh::SamplePosition({1.05f, 0, 0}, 1.0f);
+    ASSERT_TRUE(edge);
+    EXPECT_NEAR(edge->x, 1.3f, 0.11f);
+    // An area mask without the walkable area finds nothing.
+    EXPECT_FALSE(NavMesh::SamplePosition({-4, 0, 2}, 1.0f, 1 << 5));
+}
+
+TEST_F(NavRoom, CalculatePathGoesAroundThePillar) {
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-4, 0, 0}, {4, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    float length = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i) length += glm::distance(path.corners[i - 1], path.corners[i]);
+    EXPECT_GT(length, 8.0f + 2.0f); // a straight line would cross the pillar
+    EXPECT_NEAR(path.corners.back().x, 4.0f, 0.05f);
+    EXPECT_FALSE(NavMesh::CalculatePath({-4, 0, 0}, {60, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_TRUE(path.corners.empty());
+}
+
+TEST(NavMeshBake, NoStaticGeometryMeansNoMeshAndQueriesFail) {
+    Project::Reset();
+    RegisterEngineTypes(TypeRegistry::Get());
+    World world;
+    AddNavSystems(world);
+    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/empty.yaml");
+    auto* nav = world.GetSystem<NavMeshSystem>();
+    EXPECT_EQ(nav->Data(), nullptr);
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10.0f));
+    NavMeshPath path;
+    EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 0}, NavMesh::AllAreas, path));
+    auto* agent = world.CreateObject("Agent")->AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({1, 0, 0}));
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0));
+
+    // Marking the crate static and baking again gives a mesh; the agent finds it.
+    world.FindByPath("Crate")->isStatic = true;
+    nav->Rebake();
+    ASSERT_NE(nav->Data(), nullptr);
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0.2f, 0}, 0.5f));
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+TEST(NavMeshBake, BadSettingsAreReportedWithFileAndLineAndKeepDefaults) {
+    Project::Reset();
+    RegisterEngineTypes(TypeRegistry::Get());
+    World world;
+    AddNavSystems(world);
+    LogCapture log;
+    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/bad-settings.yaml");
+    auto* nav = world.GetSystem<NavMeshSystem>();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "bad-settings.yaml:3: navAgentRadius must be a number"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "bad-settings.yaml:4: navAgentSlope = 120 is out of range"));
+    EXPECT_FLOAT_EQ(nav->Settings().agentRadius, 0.3f);
+    EXPECT_FLOAT_EQ(nav->Settings().agentSlope, 45.0f);
+    EXPECT_NE(nav->Data(), nullptr); // the bake still happens with the defaults
+}
+
+TEST(NavMeshBake, SourceGeometrySkipsInactiveAndBadTriangles) {
+    World world;
+    GameObject* level = world.CreateObject("Level");
+    level->isStatic = true;
+    auto* box = world.CreateObject("Box", level->transform())->AddComponent<NavMeshBox>();
+    box->size = {2, 2, 2};
+    GameObject* hidden = world.CreateObject("Hidden", level->transform());
+    hidden->AddComponent<NavMeshBox>();
+    hidden->SetActive(false);
+    NavGeometry g = NavMeshSource::Collect(world);
+    EXPECT_EQ(g.TriangleCount(), 12);
+    EXPECT_EQ(g.boundsMin, glm::vec3(-1));
+    EXPECT_EQ(g.boundsMax, glm::vec3(1));
+    // Every face wound outwards: the top two triangles face up, the bottom two down.
+    int up = 0, down = 0;
+    for (int i = 0; i < g.TriangleCount(); ++i) {
+        glm::vec3 a = g.verts[size_t(g.tris[size_t(i) * 3])], b = g.verts[size_t(g.tris[size_t(i) * 3 + 1])],
+                  c = g.verts[size_t(g.tris[size_t(i) * 3 + 2])];
+        glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        glm::vec3 mid = (a + b + c) / 3.0f;
+        EXPECT_GT(glm::dot(n, mid), 0) << "triangle " << i << " faces inwards";
+        up += n.y > 0.99f;
+        down += n.y < -0.99f;
+    }
+    EXPECT_EQ(up, 2);
+    EXPECT_EQ(down, 2);
+
+    struct BadSource : Component, INavGeometrySource {
+        void CollectNavTriangles(std::vector<glm::vec3>& v, std::vector<int>& t) const override {
+            v.push_back({0, 0, 0});
+            v.push_back({1, 0, 0});
+            v.push_back({kNaN, 0, 0});
+            t.insert(t.end(), {0, 1, 2, 0, 1, 7, 0, 1, -1});
+        }
+    };
+    world.CreateObject("Bad", level->transform())->AddComponent<BadSource>();
+    LogCapture log;
+    g = NavMeshSource::Collect(world);
+    EXPECT_EQ(g.TriangleCount(), 12);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Level/Bad"));
+}
+
+TEST_F(NavRoom, AgentWalksAroundThePillarAndArrives) {
+    auto* agent = MakeAgent({-4, 0, 0});
+    world.Frame(1 / 60.f);
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_GT(agent->remainingDistance(), 10.0f);
+
+    // On its first leg the agent moves at its speed and faces where it goes.
+    ASSERT_TRUE(Walk(agent, 1.0f));
+    glm::vec3 v = agent->velocity();
+    EXPECT_NEAR(glm::length(v), agent->speed, 0.05f);
+    EXPECT_GT(glm::dot(agent->transform()->forward(), Normalize(glm::vec3(v.x, 0, v.z))), 0.9f);
+
+    ASSERT_TRUE(Walk(agent, 8.0f));
+    glm::vec3 p = agent->transform()->position();
+    EXPECT_NEAR(p.x, 4.0f, 0.02f);
+    EXPECT_NEAR(p.z, 0.0f, 0.02f);
+    EXPECT_NEAR(p.y, 0.0f, 0.1f);
+    EXPECT_NEAR(agent->remainingDistance(), 0.0f, 0.02f);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0));
+}
+
+TEST_F(NavRoom, AgentStopsWithinStoppingDistanceAndHonoursIsStopped) {
+    auto* agent = MakeAgent({-4, 0, 0});
+    agent->stoppingDistance = 1.0f;
+    agent->baseOffset = 0.5f;
+    world.Frame(1 / 60.f);
+    EXPECT_NEAR(agent->transform()->position().y, 0.5f, 0.1f);
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+
+    ASSERT_TRUE(Walk(agent, 1.0f));
+    agent->SetStopped(true);
+    ASSERT_TRUE(Walk(agent, 1.0f)); // enough to brake from full speed
+    glm::vec3 held = agent->transform()->position();
+    float remaining = agent->remainingDistance();
+    ASSERT_TRUE(Walk(agent, 1.0f));
+    EXPECT_EQ(agent->transform()->position(), held);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0));
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), remaining);
+
+    agent->SetStopped(false);
+    ASSERT_TRUE(Walk(agent, 8.0f));
+    EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance + 0.01f);
+    EXPECT_GE(agent->remainingDistance(), agent->stoppingDistance - 0.05f);
+    glm::vec3 p = agent->transform()->position();
+    EXPECT_NEAR(glm::distance(glm::vec3(p.x, 0, p.z), glm::vec3(4, 0, 0)), 1.0f, 0.05f);
+    EXPECT_NEAR(p.y, 0.5f, 0.1f);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0));
+}
+
+TEST_F(NavRoom, DisabledAgentIgnoresCallsAndEnablingSnapsToTheMeshAtItsTransform) {
+    auto* agent = MakeAgent({-4, 0, 0});
+    world.Frame(1 / 60.f);
+    agent->SetEnabled(false);
+
+    LogCapture log;
+    EXPECT_FALSE(agent->SetDestination({4, 0, 0}));
+    EXPECT_FALSE(agent->Warp({2, 0, 2}));
+    agent->ResetPath();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0));
+    // A tween moves it while disabled; frames leave it alone.
+    agent->transform()->SetPosition({2.5f, 0.7f, 2.0f});
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(agent->transform()->position(), glm::vec3(2.5f, 0.7f, 2.0f));
+    int warnings = 0;
+    for (auto& l : log.Lines()) {
+        EXPECT_NE(l.level, LogLevel::Error) << l.text;
+        warnings += l.level == LogLevel::Warning;
+    }
+    EXPECT_LE(warnings, 1);
+
+    agent->SetEnabled(true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    glm::vec3 p = agent->transform()->position();
+    EXPECT_NEAR(p.x, 2.5f, 0.05f);
+    EXPECT_NEAR(p.z, 2.0f, 0.05f);
+    EXPECT_NEAR(p.y, 0.0f, 0.1f);
+    // And it walks from there, not from where it was disabled.
+    ASSERT_TRUE(agent->SetDestination({2.5f, 0, -2.0f}));
+    EXPECT_NEAR(agent->remainingDistance(), 4.0f, 0.1f);
+}
+
+TEST_F(NavRoom, CodeMovesWarpAndBadInputKeepTheAgentConsistent) {
+    auto* agent = MakeAgent({-4, 0, -4});
+    world.Frame(1 / 60.f);
+    ASSERT_TRUE(agent->SetDestination({-4, 0, 4}));
+    ASSERT_TRUE(Walk(agent, 0.5f));
+
+    // A teleport by other code: the agent replans from the new place.
+    agent->transform()->SetPosition({4, 0, -4});
+    ASSERT_TRUE(Walk(agent, 0.1f));
+    glm::vec3 p = agent->transform()->position();
+    EXPECT_GT(p.x, 3.5f);
+    EXPECT_GT(agent->remainingDistance(), 8.0f);
+
+    LogCapture log;
+    EXPECT_FALSE(agent->SetDestination({kNaN, 0, 0}));
+    EXPECT_FALSE(agent->SetDestination({40, 0, 40})); // off the mesh
+    EXPECT_FALSE(agent->Warp({0, kNaN, 0}));
+    EXPECT_TRUE(IsFinite(agent->transform()->position()));
+    EXPECT_NEAR(agent->destination().z, 4.0f, 0.05f); // the refused calls kept the old destination
+
+    ASSERT_TRUE(agent->Warp({-4, 0, 4}));
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_NEAR(agent->transform()->position().x, -4.0f, 0.05f);
+    ASSERT_TRUE(Walk(agent, 0.2f));
+    EXPECT_NEAR(agent->transform()->position().x, -4.0f, 0.05f);
+
+    // Destroying an agent mid-walk leaves the system iterating safely.
+    ASSERT_TRUE(agent->SetDestination({4, 0, 4}));
+    world.Destroy(agent->gameObject());
+    world.Frame(1 / 60.f);
+    world.Frame(1 / 60.f);
+}
