@@ -6,8 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/Tutorial.h"
-#include "game/world/Granny.h"
-#include "game/world/PlayerDetection.h"
+#include "game/world/WorldModule.h"
 
 namespace game {
 
@@ -28,11 +27,10 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Field("TutorialTxt", &Tutorial::TutorialTxt)
         .Method("ShowMsg", &Tutorial::ShowMsg)
         .Method("DisableTutorial", &Tutorial::DisableTutorial);
-    r.Add<Granny>("Granny")
-        .Method("SetGrannyState", &Granny::SetGrannyState)
-        .Method("StopFollowPlayer", &Granny::StopFollowPlayer)
-        .Method("GrannyMoveStart", &Granny::GrannyMoveStart);
-    r.Add<PlayerDetection>("PlayerDetection").Method("DieCat", &PlayerDetection::DieCat);
+    // The play world registers by area so each can grow on its own.
+    RegisterMovementTypes(r);
+    RegisterInteractionTypes(r);
+    RegisterGrannyTypes(r);
     r.Add<GameManager>("GameManager")
         .Field("mediation", &GameManager::mediation)
         .Field("remoteConfig", &GameManager::remoteConfig)

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+// Registration of the play world's component types, one function per area.
+void RegisterMovementTypes(engine::TypeRegistry& r);    // the cat's movement and input
+void RegisterInteractionTypes(engine::TypeRegistry& r); // aim, pick, throw, items
+void RegisterGrannyTypes(engine::TypeRegistry& r);      // the granny
+
+} // namespace game
