@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/Tutorial.h"
+#include "game/world/Granny.h"
 #include "game/world/WorldModule.h"
 
 namespace game {
