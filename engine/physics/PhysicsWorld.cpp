@@ -521,6 +521,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bs.propsDirty = false;
     }
 
+    static bool PropsStale(const BodyState& bs) {
+        const Rigidbody& rb = *bs.rb;
+        return bs.propsDirty || rb.isKinematic != bs.builtKinematic || rb.mass != bs.builtMass ||
+               int(rb.constraints) != bs.builtConstraints || rb.useGravity != bs.builtGravity ||
+               rb.drag != bs.builtDrag || rb.angularDrag != bs.builtAngularDrag;
+    }
+
+    // Fields written since the last step matter to a force applied now.
+    void FreshProps(BodyState& bs) {
+        if (PropsStale(bs)) ApplyBodyProps(bs);
+    }
+
     void RebuildCompound(BodyState& bs) {
         bs.compoundDirty = false;
         btTransform inv = BodyPose(bs).inverse();
@@ -600,9 +612,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             BodyState& bs = *up;
             Rigidbody& rb = *bs.rb;
             Transform* t = rb.transform();
-            if (bs.propsDirty || rb.isKinematic != bs.builtKinematic || rb.mass != bs.builtMass ||
-                int(rb.constraints) != bs.builtConstraints || rb.useGravity != bs.builtGravity || rb.drag != bs.builtDrag ||
-                rb.angularDrag != bs.builtAngularDrag || dt != lastDt) {
+            if (PropsStale(bs) || dt != lastDt) {
                 if (bs.inWorld || !bs.compoundDirty) ApplyBodyProps(bs);
             }
             if (rb.gameObject()->layer != bs.layer) {
@@ -1101,6 +1111,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& v) {
         rb.pendingVelocity_ = v;
         return;
     }
+    impl_->FreshProps(*rb.state_);
     if (rb.state_->builtKinematic) return;
     rb.state_->body->setLinearVelocity(ToBt(v));
     rb.state_->body->activate(true);
@@ -1115,6 +1126,7 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
         rb.pendingAngular_ = w;
         return;
     }
+    impl_->FreshProps(*rb.state_);
     if (rb.state_->builtKinematic) return;
     rb.state_->body->setAngularVelocity(ToBt(w));
     rb.state_->body->activate(true);
@@ -1122,7 +1134,8 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
 
 void PhysicsWorld::AddBodyForce(Rigidbody& rb, const glm::vec3& f, ForceMode mode) {
     BodyState* bs = rb.state_;
-    if (!bs || bs->builtKinematic || rb.isKinematic) return;
+    if (!bs || rb.isKinematic) return;
+    impl_->FreshProps(*bs);
     btRigidBody* b = bs->body.get();
     float mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 1.0f;
     switch (mode) {
@@ -1136,7 +1149,8 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const glm::vec3& f, ForceMode mod
 
 void PhysicsWorld::AddBodyTorque(Rigidbody& rb, const glm::vec3& t, ForceMode mode) {
     BodyState* bs = rb.state_;
-    if (!bs || bs->builtKinematic || rb.isKinematic) return;
+    if (!bs || rb.isKinematic) return;
+    impl_->FreshProps(*bs);
     btRigidBody* b = bs->body.get();
     btVector3 bt = ToBt(t);
     switch (mode) {
@@ -1445,8 +1459,36 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
         std::vector<Hit> hits;
         bool steepSideHit = false;
         bool landedWalkable = false;
+        float landedAt = 0; // height of the contact that ended the fall
     };
     enum class Phase { Up, Side, Down };
+
+    // A capsule resting on an edge gets the rounded corner's normal; what counts for
+    // walking is the surface just past the contact, seen from above.
+    auto surfaceBelow = [&](const glm::vec3& point, const glm::vec3& centre, const glm::vec3& n) {
+        glm::vec3 out(point.x - centre.x, 0, point.z - centre.z);
+        float l = glm::length(out);
+        glm::vec3 probe = point + (l > 1e-5f ? out / l * 0.02f : glm::vec3(0)) + glm::vec3(0, 0.05f, 0);
+        struct Down : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            const btCollisionObject* self = nullptr;
+            const Impl* impl = nullptr;
+            int layer = 0;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (!o || o == self) return false;
+                auto i = Impl::Classify(o);
+                return !i.trigger && !i.empty && impl->LayersCollide(layer, i.layer);
+            }
+        } ray(ToBt(probe), ToBt(probe - glm::vec3(0, 0.1f, 0)));
+        ray.self = self;
+        ray.impl = &im;
+        ray.layer = layer;
+        im.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        if (!ray.hasHit()) return n;
+        glm::vec3 below = glm::normalize(ToGlm(ray.m_hitNormalWorld));
+        return below.y > n.y ? below : n;
+    };
 
     auto slide = [&](Result& r, glm::vec3 motion, Phase phase, bool record) {
         for (int iter = 0; iter < 5; ++iter) {
@@ -1475,9 +1517,14 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
             }
             glm::vec3 rest = motion - dir * moved;
             bool walkable = n.y >= cosLimit - 1e-4f;
+            if (phase == Phase::Down && !walkable) {
+                n = surfaceBelow(point, r.pos, n);
+                walkable = n.y >= cosLimit - 1e-4f;
+            }
             if (phase == Phase::Down) {
                 if (walkable) {
                     r.landedWalkable = true;
+                    r.landedAt = point.y;
                     return;
                 }
                 rest -= n * glm::dot(rest, n); // steep: slide down along it
@@ -1520,7 +1567,9 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
     if (stepOffset > 0 && result.steepSideHit && glm::length(horizontal) > 1e-5f) {
         Result stepped = attempt(true);
         auto progress = [&](const Result& r) { return glm::length(glm::vec2(r.pos.x - p.x, r.pos.z - p.z)); };
-        float rise = stepped.pos.y - p.y;
+        // Measured from the feet, so resting on an edge cannot ratchet the controller up a tall one.
+        float feet = p.y - halfCylinder - float(capsule->getRadius());
+        float rise = stepped.landedAt - feet;
         if (stepped.landedWalkable && rise <= stepOffset + 2 * gap && progress(stepped) > progress(result) + 1e-4f)
             result = std::move(stepped);
     }
