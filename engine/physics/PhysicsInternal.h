@@ -44,6 +44,7 @@ struct ColliderState {
     bool builtTrigger = false;
     bool inWorld = false;
     bool meshWarned = false;
+    bool replace = false; // its body went away: place it again
 };
 
 struct BodyState {

@@ -460,7 +460,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 }
             }
             bool hasPlace = want ? cs.owner == want : (cs.object != nullptr || !cs.shape);
-            if (hasPlace && cs.attached == rb && cs.builtTrigger == c.isTrigger) continue;
+            if (hasPlace && !cs.replace && cs.attached == rb && cs.builtTrigger == c.isTrigger) continue;
+            cs.replace = false;
             Detach(cs);
             cs.attached = (c.ShapeKind() == Collider::Kind::Mesh && !c.isTrigger) ? nullptr : rb;
             if (want == nullptr && c.ShapeKind() == Collider::Kind::Mesh) cs.attached = nullptr;
@@ -578,7 +579,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 if (ShapeKeyOf(c, scale) != cs.shapeKey) shapeChanged = true;
             }
             if (shapeChanged) {
-                bool hadShape = cs.shape != nullptr;
                 if (cs.owner) {
                     BuildShape(cs);
                     cs.owner->compoundDirty = true;
@@ -587,7 +587,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     BuildShape(cs);
                     Attach(cs, nullptr);
                 }
-                (void)hadShape;
             } else if (moved) {
                 if (cs.owner) cs.owner->compoundDirty = true;
                 else if (cs.object) {
@@ -1078,7 +1077,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     bs->inWorld = false;
     for (ColliderState* ch : bs->children) ch->owner = nullptr;
     for (auto& c : impl_->colliders)
-        if (c->attached == &rb) c->attached = nullptr, c->builtTrigger = !c->collider->isTrigger; // force a re-place
+        if (c->attached == &rb) c->attached = nullptr, c->replace = true;
     bs->children.clear();
     rb.state_ = nullptr;
     auto& v = impl_->bodies;
