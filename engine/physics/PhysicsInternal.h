@@ -1,0 +1,76 @@
+#pragma once
+// Bullet-side state of the physics components. Only the physics .cpp files see it.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// What a btCollisionObject's user index says it is.
+enum ObjectKind { kStaticObject = 1, kTriggerObject = 2, kBodyObject = 3, kControllerObject = 4 };
+
+struct BodyState;
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    size_t index = 0; // slot in Impl::colliders
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> shapeKey;
+    glm::vec3 offset{0};        // shape centre in the object's rotated frame, scaled
+    BodyState* owner = nullptr; // compound it is a child of
+    Rigidbody* attached = nullptr;
+    std::unique_ptr<btCollisionObject> object; // own object: static, trigger or controller
+    uint64_t poseKey = ~0ull;
+    int layer = 0;
+    bool builtTrigger = false;
+    bool inWorld = false;
+    bool meshWarned = false;
+    bool replace = false; // its body went away: place it again
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> children;
+    bool compoundDirty = true;
+    bool propsDirty = true;
+    bool inWorld = false;
+    uint64_t poseKey = ~0ull;
+    glm::vec3 lastPos{0};
+    glm::quat lastRot{1, 0, 0, 0};
+    bool codeMoved = false;
+    std::optional<glm::vec3> targetPos;
+    std::optional<glm::quat> targetRot;
+    glm::vec3 preVelocity{0};
+    // What the Bullet body was built with.
+    bool builtKinematic = false;
+    float builtMass = -1;
+    int builtConstraints = -1;
+    bool builtGravity = true;
+    float builtDrag = -1, builtAngularDrag = -1;
+    int layer = 0;
+    bool massWarned = false;
+};
+
+} // namespace engine::physics_detail
