@@ -28,6 +28,7 @@ void AddEngineSystems(World& w) {
     AddAnimationSystems(w);
     AddAudioSystems(w);
     AddEffectsSystems(w);
+    WireEngineSystems(w);
 }
 
 void RegisterCoreTypes(TypeRegistry& r) { r.Add<Transform>("Transform"); }

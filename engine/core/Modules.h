@@ -10,6 +10,9 @@ void RegisterEngineTypes(TypeRegistry& registry);
 // Adds every engine system (physics, navigation, tweens...) to a new world.
 void AddEngineSystems(World& world);
 
+// Connects layers through hooks (pointer picking, camera wall probe); last.
+void WireEngineSystems(World& world);
+
 // One pair per module, defined in the module's folder.
 void RegisterCoreTypes(TypeRegistry& registry);
 void RegisterPhysicsTypes(TypeRegistry& registry);

@@ -9,10 +9,8 @@
 
 namespace engine {
 
-void NavMeshBox::CollectNavTriangles(std::vector<glm::vec3>& verts, std::vector<int>& tris) const {
-    const Transform* t = transform();
-    if (!t) return;
-    glm::mat4 m = t->localToWorldMatrix();
+void AppendBoxTriangles(const glm::mat4& m, const glm::vec3& center, const glm::vec3& size, std::vector<glm::vec3>& verts,
+                        std::vector<int>& tris) {
     glm::vec3 h = size * 0.5f;
     int base = int(verts.size());
     for (int i = 0; i < 8; ++i) {
@@ -32,6 +30,12 @@ void NavMeshBox::CollectNavTriangles(std::vector<glm::vec3>& verts, std::vector<
         if (glm::dot(n, faceMid - mid) < 0) std::swap(q[1], q[3]);
         tris.insert(tris.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     }
+}
+
+void NavMeshBox::CollectNavTriangles(std::vector<glm::vec3>& verts, std::vector<int>& tris) const {
+    const Transform* t = transform();
+    if (!t) return;
+    AppendBoxTriangles(t->localToWorldMatrix(), center, size, verts, tris);
 }
 
 namespace {

@@ -24,6 +24,10 @@ public:
     virtual bool NavWalkable() const { return true; }
 };
 
+// The 12 outward-wound triangles of a box (local centre and size) under matrix m.
+void AppendBoxTriangles(const glm::mat4& m, const glm::vec3& center, const glm::vec3& size, std::vector<glm::vec3>& verts,
+                        std::vector<int>& tris);
+
 // A box of solid geometry for the bake, in the object's local space.
 class NavMeshBox : public Component, public INavGeometrySource {
 public:

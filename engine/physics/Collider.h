@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/nav/NavGeometry.h"
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,8 +26,10 @@ struct Bounds {
 
 // A shape on an object. Static unless it or a parent has an enabled Rigidbody,
 // in which case it is part of that body (the nearest one).
-class Collider : public Component {
+class Collider : public Component, public INavGeometrySource {
 public:
+    // Static solid colliders are navigation geometry; triggers are not.
+    void CollectNavTriangles(std::vector<glm::vec3>& verts, std::vector<int>& tris) const override;
     bool isTrigger = false;
 
     // The body this collider moves with, or null for a static collider.
