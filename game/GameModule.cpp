@@ -29,7 +29,9 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Field("TutorialPanel", &Tutorial::TutorialPanel)
         .Field("TutorialTxt", &Tutorial::TutorialTxt)
         .Method("ShowMsg", &Tutorial::ShowMsg)
-        .Method("DisableTutorial", &Tutorial::DisableTutorial);
+        .Method("DisableTutorial", &Tutorial::DisableTutorial)
+        .Method("SetOpenState", &Tutorial::SetOpenState)
+        .Method("MoveJoy", &Tutorial::MoveJoy);
     // The play world registers by area so each can grow on its own.
     RegisterMovementTypes(r);
     RegisterInteractionTypes(r);
