@@ -3,13 +3,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "app/GameHost.h"
 #include "app/desktop/EngineInputFeed.h"
+#include "app/desktop/Screenshot.h"
 #include "app/desktop/SceneDraw.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/UrlOpener.h"
@@ -443,4 +447,111 @@ TEST(DesktopOptions, SceneOptionLoadsThatBuildIndexAfterStartUp) {
     }
     fs::remove_all(data);
     engine::Project::Reset();
+}
+
+// ---- The real player on a display (run through the desktop.xvfb test) --------
+
+namespace {
+
+struct Shot {
+    int status = -1;
+    Image image;
+    std::string error;
+};
+
+// Runs the game binary for a screenshot after `after` seconds of game time.
+Shot TakeScreenshot(const std::string& name, const std::string& extraArgs, double after) {
+    fs::path dir = fs::temp_directory_path() / ("player-shot-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path png = dir / "out.png";
+    std::string cmd = std::string("'") + CATGAME_BINARY + "' --screenshot '" + png.string() + "' --after " +
+                      std::to_string(after) + " --mute --data-dir '" + (dir / "data").string() + "' " + extraArgs;
+    Shot shot;
+    shot.status = std::system(cmd.c_str());
+    if (!ReadPng(png.string(), shot.image, shot.error)) shot.image = {};
+    fs::remove_all(dir);
+    return shot;
+}
+
+size_t DistinctColours(const Image& img) {
+    std::set<std::uint32_t> seen;
+    for (size_t i = 0; i + 3 < img.rgba.size() && seen.size() < 64; i += 4)
+        seen.insert(std::uint32_t(img.rgba[i]) << 16 | std::uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+    return seen.size();
+}
+
+bool Near(const std::uint8_t* px, glm::vec4 c, int tolerance = 3) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(px[i]) - int(std::lround(c[i] * 255))) > tolerance) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(DesktopDisplay, GameScreenshotShowsTheMenu) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run through the desktop.xvfb test";
+    Shot shot = TakeScreenshot("menu", "--content '" + kContent + "'", 1.0);
+    ASSERT_EQ(shot.status, 0);
+    ASSERT_GT(shot.image.width, 0) << shot.error;
+    EXPECT_GT(DistinctColours(shot.image), 8u);
+
+    // Where the UI must be, from the same scene laid out headless at the window's size.
+    engine::Material::ResetAll();
+    engine::Project::Load(kContent);
+    app::RegisterAllTypes();
+    glm::vec4 marker, bar;
+    {
+        engine::World world;
+        engine::AddEngineSystems(world);
+        engine::Screen::SetSize(shot.image.width, shot.image.height);
+        world.LoadSceneNow(0);
+        auto rectOf = [&](const char* path) {
+            engine::GameObject* o = world.FindByPath(path);
+            engine::Rect r = o ? o->GetComponent<engine::Image>()->ScreenRect() : engine::Rect{};
+            return glm::vec4(r.x, r.y, r.width, r.height);
+        };
+        marker = rectOf("Canvas/Marker");
+        bar = rectOf("Canvas/BarBack");
+    }
+    engine::Project::Reset();
+    ASSERT_GT(marker.z, 10);
+    ASSERT_GT(bar.z, 10);
+    auto at = [&](glm::vec4 r, float fx, float fy) {
+        return shot.image.PixelFromBottom(int(r.x + r.z * fx), int(r.y + r.w * fy));
+    };
+    EXPECT_TRUE(Near(at(marker, 0.5f, 0.5f), {0.85f, 0.25f, 0.3f, 1}));
+    EXPECT_TRUE(Near(at(bar, 0.3f, 0.5f), {1, 0.6f, 0.1f, 1}));     // inside the 60 % fill
+    EXPECT_TRUE(Near(at(bar, 0.8f, 0.5f), {0.1f, 0.1f, 0.12f, 1})); // the back beyond it
+}
+
+TEST(DesktopDisplay, GameScreenshotOfTheRealGame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run through the desktop.xvfb test";
+    Shot shot = TakeScreenshot("game", "", 3.0);
+    ASSERT_EQ(shot.status, 0);
+    ASSERT_GT(shot.image.width, 0) << shot.error;
+
+    // Whether the content shows anything after that long decides what the picture must be:
+    // today the entry scene has neither camera nor UI, and the picture is the plain default.
+    fs::path data = fs::temp_directory_path() / ("player-real-" + std::to_string(::getpid()));
+    bool showsSomething = false;
+    {
+        app::Options o;
+        o.headless = true;
+        o.dataDir = data.string();
+        o.seconds = 3.0;
+        app::GameHost host(o);
+        ASSERT_TRUE(host.Start());
+        host.RunHeadless();
+        DrawList list = BuildSceneDraw(host.World(), shot.image.width, shot.image.height);
+        showsSomething = engine::Camera::main() || !list.meshes.empty() || !list.ui.empty();
+    }
+    fs::remove_all(data);
+    engine::Project::Reset();
+    if (showsSomething) {
+        EXPECT_GT(DistinctColours(shot.image), 8u) << "the game's first screen came out blank";
+    } else {
+        EXPECT_EQ(DistinctColours(shot.image), 1u);
+        EXPECT_TRUE(Near(shot.image.PixelFromBottom(0, 0), CameraDraw{}.clearColor));
+    }
 }
