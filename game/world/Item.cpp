@@ -24,13 +24,17 @@ namespace {
 
 int StoredQuest() { return engine::Prefs::GetInt(keys::Quest, 0); }
 
-// Props of the mini-games are reached by their registered names so items do not depend on them.
-void CallOn(engine::GameObject* obj, std::string_view type, std::string_view method) {
-    if (!obj) return;
-    if (engine::Component* c = obj->GetComponent(type)) engine::CallMethod(*c, method);
-}
-
 } // namespace
+
+bool SendToComponents(engine::GameObject* obj, std::string_view method, const engine::ArgValue& arg) {
+    if (!obj) return false;
+    for (const auto& c : obj->Components()) {
+        const engine::TypeInfo* type = c->Type();
+        if (!type || !type->FindMethod(method)) continue;
+        return engine::CallMethod(*c, method, arg);
+    }
+    return false;
+}
 
 engine::Rigidbody* Item::Body() {
     if (!rb) rb = GetComponent<engine::Rigidbody>();
@@ -183,7 +187,7 @@ void Item::OnTriggerEnter(engine::Collider& other) {
     if (obj->CompareTag("Baloons")) {
         Push();
         engine::Log::Info(obj->name);
-        if (isDart) CallOn(obj, "Baloon", "Effect");
+        if (isDart) SendToComponents(obj, "Effect");
         return;
     }
     PlaySound(DropSoundFx);
@@ -244,17 +248,13 @@ void Item::SpecialPartclesOn() {
 }
 
 void Item::FootballKeepers(bool enable) {
-    // The football mini-game registers "Football" with these two methods.
-    if (!engine::TypeRegistry::Get().Find("Football")) return;
+    const char* method = enable ? "EnableGoalKeeper" : "DisableGoalKeeper";
     for (engine::GameObject* root : engine::World::Require().Roots()) {
         std::vector<engine::GameObject*> stack{root};
         while (!stack.empty()) {
             engine::GameObject* o = stack.back();
             stack.pop_back();
-            if (engine::Component* c = o->GetComponent("Football")) {
-                engine::CallMethod(*c, enable ? "EnableGoalKeeper" : "DisableGoalKeeper");
-                return;
-            }
+            if (SendToComponents(o, method)) return;
             for (const auto& child : o->Children()) stack.push_back(child.get());
         }
     }

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 
@@ -11,6 +12,11 @@ namespace game {
 
 class PlayerDetection;
 class GameManager;
+
+// Calls `method` on the first component of `obj` whose type registers it; false when none
+// does. Reaches the mini-game props (balloons, the mouse machine, the football) by what
+// they can do rather than by their types.
+bool SendToComponents(engine::GameObject* obj, std::string_view method, const engine::ArgValue& arg = {});
 
 // A throwable prop: glides into the cat's paw, flies straight at the aim point, lands on
 // its first contact (pushing off, sounding, breaking when it has pieces, provoking the

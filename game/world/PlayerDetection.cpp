@@ -101,10 +101,15 @@ std::optional<engine::RaycastHit> PlayerDetection::Cast(bool withOffset) {
     if (!r) return std::nullopt;
     ray = *r;
     float range = std::isfinite(detectRange) ? detectRange : 0.0f;
+    // Neither the cat's own colliders (its pick-up trigger) nor the item in its paw may
+    // stand between the crosshair and what it is on.
     engine::Transform* held = ispikItem ? ItemPiked.Get() : nullptr;
-    if (!held) return engine::Physics::Raycast(ray.origin, ray.direction, range);
-    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(ray.origin, ray.direction, range))
-        if (!h.collider || !IsUnder(h.collider->transform(), held)) return h;
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(ray.origin, ray.direction, range)) {
+        if (!h.collider) continue;
+        const engine::Transform* t = h.collider->transform();
+        if (IsUnder(t, transform()) || (held && IsUnder(t, held))) continue;
+        return h;
+    }
     return std::nullopt;
 }
 
@@ -120,9 +125,7 @@ void PlayerDetection::ClearOutline() {
 
 void PlayerDetection::MachineButton(engine::Transform* machine, bool show) {
     if (!machine) return;
-    // The mouse machine mini-game registers "MouseMachine" with PlayBtnStatus(bool).
-    if (engine::Component* c = machine->gameObject()->GetComponent("MouseMachine"))
-        engine::CallMethod(*c, "PlayBtnStatus", show);
+    SendToComponents(machine->gameObject(), "PlayBtnStatus", show);
 }
 
 void PlayerDetection::LateUpdate() {
