@@ -203,3 +203,19 @@ TEST_F(ItemTest, RotatingItemTurnsItsAngleEveryFrameOfTheFlight) {
     world.Frame(0.03f);
     EXPECT_NEAR(engine::Angle(before, o->transform()->rotation()), 20, 0.1f);
 }
+
+TEST_F(ItemTest, ContentItemPrefabsBuildWithTheirPieces) {
+    for (const char* name : {"Vase", "Plate", "Bottle", "Box", "Ball"}) {
+        SCOPED_TRACE(name);
+        const auto& prefab = engine::Prefab::FromFile(std::string(CATGAME_TEST_FIXTURES "/../../content/prefabs/") + name + ".yaml");
+        engine::GameObject* o = world.Instantiate(prefab);
+        ASSERT_NE(o, nullptr);
+        game::Item* item = o->GetComponent<game::Item>();
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(o->GetComponent<game::SetOutline>(), nullptr);
+        EXPECT_TRUE(o->GetComponent<game::SetOutline>()->outlineSet);
+        bool breakable = std::string(name) != "Box" && std::string(name) != "Ball";
+        EXPECT_EQ(bool(item->ItemPieces), breakable);
+        EXPECT_EQ(o->tag, std::string(name) == "Ball" ? "Ball" : "Item");
+    }
+}
