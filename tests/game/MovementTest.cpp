@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Modules.h"
 #include "engine/core/Reflection.h"
@@ -262,6 +263,39 @@ TEST_F(MovementTest, GroundJumpWaitsForTheTimeoutAfterLanding) {
     Run(0.5f);
     PressJump();
     EXPECT_GT(ctrl->verticalVelocity(), 5.0f) << "allowed once 0.5 s ran out on the ground";
+}
+
+TEST_F(MovementTest, AnimatorSeesGroundJumpFreeFallAndAirJump) {
+    Project::Load(std::string(CATGAME_TEST_FIXTURES) + "/movement");
+    Floor();
+    Camera();
+    Cat();
+    auto* anim = cat->AddComponent<Animator>();
+    anim->controller = "Cat";
+    Settle();
+    ASSERT_TRUE(anim->HasController());
+    EXPECT_TRUE(anim->GetBool("Grounded"));
+    PressJump();
+    EXPECT_TRUE(anim->GetBool("Jump"));
+    world.Frame(Dt);
+    world.Frame(Dt);
+    ASSERT_FALSE(ctrl->Grounded);
+    EXPECT_FALSE(anim->GetBool("Grounded"));
+    EXPECT_FALSE(anim->GetBool("FreeFall")) << "free fall waits out the 0.15 s fall timeout";
+    Run(0.2f);
+    EXPECT_TRUE(anim->GetBool("FreeFall"));
+    PressJump();
+    EXPECT_TRUE(anim->IsTriggerSet("Double"));
+    EXPECT_FALSE(anim->GetBool("Jump"));
+    Run(1.5f);
+    EXPECT_TRUE(ctrl->Grounded);
+    EXPECT_FALSE(anim->IsTriggerSet("Double")) << "reset on the ground";
+    EXPECT_FALSE(anim->GetBool("FreeFall"));
+
+    Controls::SetAxisOverride("Vertical", 0.5f);
+    Run(1.0f);
+    EXPECT_NEAR(anim->GetFloat("Speed"), 2.0f, 0.01f);
+    EXPECT_FLOAT_EQ(anim->GetFloat("MotionSpeed"), 0.5f);
 }
 
 // ---------------------------------------------------------------- walking
