@@ -1,6 +1,7 @@
 #include "game/world/ThirdPersonInputs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
