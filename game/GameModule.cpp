@@ -83,6 +83,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Field("ItemAudioSource", &GameManager::ItemAudioSource)
         .Field("ItenGrab", &GameManager::ItenGrab)
         .Field("SetingAnim", &GameManager::SetingAnim)
+        .Field("VibrationToggle", &GameManager::VibrationToggle)
         .Field("BtnSound", &GameManager::BtnSound)
         .Field("catVocal", &GameManager::catVocal)
         .Field("catJump", &GameManager::catJump)

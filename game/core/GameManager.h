@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 
 namespace game {
 
@@ -14,6 +15,11 @@ class Ads_Manager;
 class RemoteConfigurationSetting;
 class Granny;
 class Tutorial;
+}
+namespace engine {
+class Camera;
+}
+namespace game {
 
 // The per-scene controller: start-up, scenes and the loading screen, fail/retry/home,
 // the ad-coming message, quests and the survival countdown, coins and keys, sounds,
@@ -79,6 +85,8 @@ public:
     std::string BtnSound, catVocal, catJump, ItemDrop, CatPunch, CatDie, gemSound, keySound, punchSound;
     std::vector<std::string> ItenGrab;
     engine::Ref<engine::Animator> SetingAnim;
+    // The settings panel's haptics switch; shows the stored setting whenever the panel opens.
+    engine::Ref<engine::Toggle> VibrationToggle;
 
     void Awake() override;
     void Start() override;
@@ -154,8 +162,27 @@ public:
     void CatDieSound();
     void ItemGrabSound();
 
+    // The quest last set up here (-1 before any set-up).
+    int CurrentQuest() const { return currentQuest_; }
+    // True once the cat was caught in this scene: nothing credits the player any more.
+    bool HasFailed() const { return failed_; }
+
+    static constexpr int kQuestCount = 10;
+    static constexpr int kFreePlayQuest = 9;
+    static constexpr float kSurvivalSeconds = 20;
+    static constexpr float kSceneLoadDelay = 4;
+
 private:
     void ShowLoadingScreen(bool withCatRun);
+    void RefreshVibrationToggle();
+    void SetText(engine::Ref<engine::Text>& t, const std::string& value);
+    static void SetShown(engine::Ref<engine::GameObject>& obj, bool on);
+    void ShakeCameraRig(engine::Camera* cam);
+
+    int currentQuest_ = -1;
+    bool failed_ = false;
+    // The advance of the current quest is already stored (done at the moment the target is reached).
+    bool questAdvanceStored_ = false;
 };
 
 } // namespace game
