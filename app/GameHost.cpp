@@ -86,6 +86,19 @@ bool GameHost::Start() {
         engine::Log::Error("the entry scene (build index 0) could not be loaded");
         return false;
     }
+    if (options_.scene) {
+        int index = *options_.scene;
+        if (index >= engine::Project::SceneCount()) {
+            engine::Log::Error("--scene " + std::to_string(index) + ": the build list has " +
+                               std::to_string(engine::Project::SceneCount()) + " scenes");
+            return false;
+        }
+        world_->LoadSceneNow(index);
+        if (world_->ActiveScene()->buildIndex != index) {
+            engine::Log::Error("--scene " + std::to_string(index) + ": the scene could not be loaded");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -19,7 +19,9 @@ double Number(const std::string& opt, const std::string& v) {
 std::string Usage() {
     return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
-           "               [--mute] [--screenshot FILE --after SECONDS] [--stats]\n";
+           "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N]\n"
+           "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
+           "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -52,8 +54,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.memoryMb = int(d);
         } else if (a == "--mute") o.mute = true;
         else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--after") o.screenshotAfter = Number(a, value());
+        else if (a == "--after") {
+            o.screenshotAfter = Number(a, value());
+            if (o.screenshotAfter < 0) throw std::invalid_argument("--after needs a time of 0 or more");
+        }
         else if (a == "--stats") o.stats = true;
+        else if (a == "--scene") {
+            double d = Number(a, value());
+            if (d < 0 || d > 100000 || d != std::floor(d)) throw std::invalid_argument("--scene needs a build index (a whole number from 0)");
+            o.scene = int(d);
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }

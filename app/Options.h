@@ -20,6 +20,8 @@ struct Options {
     std::string screenshot;
     double screenshotAfter = 2.0;
     bool stats = false;
+    // A build index loaded once start-up is done (screenshots of play, trying a level).
+    std::optional<int> scene;
     bool help = false;
 };
 

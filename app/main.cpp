@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/GameHost.h"
+#include "app/desktop/DesktopGame.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -14,11 +15,8 @@ int main(int argc, char** argv) {
         std::cout << app::Usage();
         return 0;
     }
-    if (!options.headless) {
-        // No window yet: the desktop player is still to come.
-        std::cerr << "catgame: running headless (no desktop player in this build); Ctrl-C stops it\n";
-        options.headless = true;
-    }
+    if (!options.script.empty()) options.headless = true; // scripts always run on game time
+    if (!options.headless) return app::desktop::RunDesktop(options);
     app::GameHost host(options);
     if (!host.Start()) return 3;
     if (!options.script.empty()) return host.RunScript();

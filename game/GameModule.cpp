@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/RemoteConfigurationSetting.h"
+#include "game/content/EntryLoader.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/Tutorial.h"
@@ -13,6 +14,7 @@ namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& r) {
     r.Add<PlayerPrefManager>("PlayerPrefManager");
+    r.Add<EntryLoader>("EntryLoader").Field("sceneIndex", &EntryLoader::sceneIndex).Field("delay", &EntryLoader::delay).Method("LoadNext", &EntryLoader::LoadNext);
     r.Add<Ads_Manager>("Ads_Manager")
         .Method("ShowGenericInterstitialAd", &Ads_Manager::ShowGenericInterstitialAd)
         .Method("ThirdMenuAd", &Ads_Manager::ThirdMenuAd)
@@ -27,7 +29,9 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Field("TutorialPanel", &Tutorial::TutorialPanel)
         .Field("TutorialTxt", &Tutorial::TutorialTxt)
         .Method("ShowMsg", &Tutorial::ShowMsg)
-        .Method("DisableTutorial", &Tutorial::DisableTutorial);
+        .Method("DisableTutorial", &Tutorial::DisableTutorial)
+        .Method("SetOpenState", &Tutorial::SetOpenState)
+        .Method("MoveJoy", &Tutorial::MoveJoy);
     // The play world registers by area so each can grow on its own.
     RegisterMovementTypes(r);
     RegisterInteractionTypes(r);

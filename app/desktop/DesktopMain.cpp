@@ -50,7 +50,8 @@ const FrameInput& DesktopSession::PollInput() {
 bool DesktopSession::Present(const DrawList& list) {
     if (!window_ || !renderer_) return false;
     renderer_->Render(list, window_->PixelWidth(), window_->PixelHeight());
-    if (!options_.screenshot.empty() && Elapsed() >= options_.screenshotAfter) {
+    double shotClock = screenshotClock_ ? screenshotClock_() : Elapsed();
+    if (!options_.screenshot.empty() && shotClock >= options_.screenshotAfter) {
         if (!SaveScreenshot(options_.screenshot, window_->PixelWidth(), window_->PixelHeight())) exitCode_ = 1;
         quit_ = true;
     }

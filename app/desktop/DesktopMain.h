@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     int ExitCode() const { return exitCode_; }
     // Seconds since Open.
     double Elapsed() const;
+    // What `--after` counts (the game's time for the player); Elapsed when unset.
+    void SetScreenshotClock(std::function<double()> clock) { screenshotClock_ = std::move(clock); }
     int Width() const;
     int Height() const;
 
@@ -53,6 +56,7 @@ private:
     unsigned long long start_ = 0, lastFrame_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
+    std::function<double()> screenshotClock_;
 };
 
 // The demo frame: floor, boxes, spheres, an outlined box, particles, a UI panel with a

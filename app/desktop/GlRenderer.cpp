@@ -216,21 +216,16 @@ const std::vector<std::string>& DefaultFontPaths() {
 }
 
 std::vector<std::uint8_t> SwatchPixels(const std::string& name) {
+    // A sprite without a picture: a faint per-name tint with a soft top-to-bottom shade, so
+    // the image's own colour reads as intended and buttons look raised.
     std::uint32_t h = Fnv1a(name);
-    glm::vec3 base = Hsv(static_cast<float>(h & 0xff) / 255.0f, 0.45f, 0.95f);
-    glm::vec3 second = base * 0.72f;
-    int pattern = static_cast<int>((h >> 8) % 4);
+    glm::vec3 tint = Hsv(static_cast<float>(h & 0xff) / 255.0f, 0.10f, 1.0f);
     std::vector<std::uint8_t> px(16 * 16 * 4);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            bool alt = false;
-            switch (pattern) {
-            case 0: alt = x == 0 || y == 0 || x == 15 || y == 15; break;           // framed
-            case 1: alt = ((x / 4) + (y / 4)) % 2 == 1; break;                     // checker
-            case 2: alt = ((x + y) / 3) % 2 == 1; break;                           // stripes
-            default: alt = (x - 7.5f) * (x - 7.5f) + (y - 7.5f) * (y - 7.5f) < 20; // dot
-            }
-            glm::vec3 c = alt ? second : base;
+            bool edge = x == 0 || x == 15 || y == 0 || y == 15;
+            float shade = 1.0f - 0.16f * static_cast<float>(y) / 15.0f - (edge ? 0.12f : 0.0f);
+            glm::vec3 c = tint * shade;
             std::uint8_t* p = &px[(y * 16 + x) * 4];
             p[0] = static_cast<std::uint8_t>(c.r * 255);
             p[1] = static_cast<std::uint8_t>(c.g * 255);

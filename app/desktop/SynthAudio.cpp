@@ -252,7 +252,7 @@ void AudioMixer::Play(int id, Samples samples, float volume, bool loop) {
         return;
     }
     std::lock_guard lock(mutex_);
-    voices_[id] = Voice{std::move(samples), 0, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f, loop};
+    voices_[id] = Voice{std::move(samples), 0, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f, loop, false};
 }
 
 void AudioMixer::Play(int id, std::vector<float> samples, float volume, bool loop) {
@@ -273,6 +273,18 @@ void AudioMixer::SetVolume(int id, float volume) {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(id);
     if (it != voices_.end()) it->second.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
+void AudioMixer::SetPaused(int id, bool paused) {
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(id);
+    if (it != voices_.end()) it->second.paused = paused;
+}
+
+bool AudioMixer::IsPaused(int id) const {
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(id);
+    return it != voices_.end() && it->second.paused;
 }
 
 bool AudioMixer::IsPlaying(int id) const {
@@ -307,6 +319,10 @@ void AudioMixer::Mix(float* out, int frames) {
     if (paused_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
+        if (v.paused) {
+            ++it;
+            continue;
+        }
         const std::vector<float>& s = *v.samples;
         float gain = muted_ ? 0.0f : v.volume;
         bool finished = false;

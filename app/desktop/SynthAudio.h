@@ -44,6 +44,10 @@ public:
     void Stop(int id);
     void StopAll();
     void SetVolume(int id, float volume);
+    // A paused voice holds its place until resumed; the others keep playing.
+    void SetPaused(int id, bool paused);
+    bool IsPaused(int id) const;
+    // Playing or paused: the voice exists.
     bool IsPlaying(int id) const;
     size_t VoiceCount() const;
 
@@ -61,6 +65,7 @@ private:
         size_t position = 0;
         float volume = 1.0f;
         bool loop = false;
+        bool paused = false;
     };
     static void Callback(void* self, std::uint8_t* stream, int bytes);
 

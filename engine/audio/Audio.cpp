@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/scene/ContentFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -15,8 +16,7 @@ namespace engine {
 namespace {
 
 struct Catalog {
-    bool loaded = false;
-    std::string root;
+    ContentFile file{"audio.yaml", "audio clips"};
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     std::set<std::string> warned;
 };
@@ -27,18 +27,7 @@ Catalog& Cat() {
 }
 
 void EnsureCatalog() {
-    Catalog& c = Cat();
-    const std::string& root = Project::ContentRoot();
-    if (c.loaded && c.root == root) return;
-    c.loaded = true;
-    c.root = root;
-    std::string path = root + "/audio.yaml";
-    if (root.empty() || !std::filesystem::exists(path)) return;
-    try {
-        AudioClip::LoadCatalog(path);
-    } catch (const DataError& e) {
-        Log::Error(std::string("audio clips refused: ") + e.what());
-    }
+    Cat().file.EnsureLoaded([](const std::string& path) { AudioClip::LoadCatalog(path); });
 }
 
 AudioSystem* FindSystem() {
@@ -242,22 +231,12 @@ void AudioSystem::SetBackend(std::shared_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_shared<RecordingAudioBackend>();
 }
 
-void AudioSystem::Track(AudioSource* s) {
-    for (auto& r : live_)
-        if (r == s) return;
-    live_.emplace_back(s);
-}
-
-void AudioSystem::Untrack(AudioSource* s) {
-    for (auto& r : live_)
-        if (r == s) r.Reset();
-}
+void AudioSystem::Track(AudioSource* s) { live_.Add(s); }
+void AudioSystem::Untrack(AudioSource* s) { live_.Remove(s); }
 
 void AudioSystem::AfterUpdate() {
     float dt = Time::unscaledDeltaTime();
-    for (auto& r : live_)
-        if (AudioSource* s = r.Get(); s && s->isActiveAndEnabled()) s->Advance(dt);
-    std::erase_if(live_, [](const Ref<AudioSource>& r) { return !r; });
+    live_.ForEachActive([dt](AudioSource& s) { s.Advance(dt); });
 }
 
 } // namespace engine

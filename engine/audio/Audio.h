@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/LiveSet.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ public:
 
 private:
     std::shared_ptr<AudioBackend> backend_;
-    std::vector<Ref<AudioSource>> live_;
+    LiveSet<AudioSource> live_;
 };
 
 } // namespace engine

@@ -90,22 +90,12 @@ void ParticleSystem::OnDisable() {
     time_ = 0;
 }
 
-void ParticleSystemSystem::Track(ParticleSystem* p) {
-    for (auto& r : live_)
-        if (r == p) return;
-    live_.emplace_back(p);
-}
-
-void ParticleSystemSystem::Untrack(ParticleSystem* p) {
-    for (auto& r : live_)
-        if (r == p) r.Reset();
-}
+void ParticleSystemSystem::Track(ParticleSystem* p) { live_.Add(p); }
+void ParticleSystemSystem::Untrack(ParticleSystem* p) { live_.Remove(p); }
 
 void ParticleSystemSystem::AfterUpdate() {
     float dt = Time::deltaTime();
-    for (auto& r : live_)
-        if (ParticleSystem* p = r.Get(); p && p->isActiveAndEnabled()) p->Simulate(dt);
-    std::erase_if(live_, [](const Ref<ParticleSystem>& r) { return !r; });
+    live_.ForEachActive([dt](ParticleSystem& p) { p.Simulate(dt); });
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/LiveSet.h"
 #include <vector>
 
 #include "engine/core/World.h"
@@ -59,7 +60,7 @@ public:
     void Untrack(ParticleSystem* p);
 
 private:
-    std::vector<Ref<ParticleSystem>> live_;
+    LiveSet<ParticleSystem> live_;
 };
 
 } // namespace engine

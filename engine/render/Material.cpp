@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/scene/ContentFile.h"
 
 #include <filesystem>
 #include <map>
@@ -22,8 +23,7 @@ struct Store {
     std::map<std::string, std::unique_ptr<Texture>> textures;
     std::map<std::string, std::unique_ptr<Material>> materials;
     std::map<std::string, Declared> declared;
-    bool catalogRead = false;
-    std::string catalogRoot;
+    ContentFile file{"materials.yaml", "materials"};
 };
 
 Store& S() {
@@ -32,18 +32,7 @@ Store& S() {
 }
 
 void EnsureCatalog() {
-    Store& s = S();
-    const std::string& root = Project::ContentRoot();
-    if (s.catalogRead && s.catalogRoot == root) return;
-    s.catalogRead = true;
-    s.catalogRoot = root;
-    std::string path = root + "/materials.yaml";
-    if (root.empty() || !std::filesystem::exists(path)) return;
-    try {
-        Material::LoadCatalog(path);
-    } catch (const DataError& e) {
-        Log::Error(std::string("materials refused: ") + e.what());
-    }
+    S().file.EnsureLoaded([](const std::string& path) { Material::LoadCatalog(path); });
 }
 
 } // namespace
@@ -149,8 +138,7 @@ void Material::ResetAll() {
     Store& s = S();
     s.materials.clear();
     s.declared.clear();
-    s.catalogRead = false;
-    s.catalogRoot.clear();
+    s.file.Forget();
 }
 
 } // namespace engine

@@ -88,6 +88,7 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.Add<Image, Graphic>("Image")
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
+        .Field("imageType", &Image::type) // "type" names the component in a components list
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

@@ -1,10 +1,30 @@
 #include "game/core/Tutorial.h"
 
+#include "engine/prefs/Prefs.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefKeys.h"
+#include "game/world/Granny.h"
+
 namespace game {
 
 engine::Ref<Tutorial> Tutorial::instance;
 
 void Tutorial::Awake() { instance = this; }
+
+void Tutorial::Start() {
+    if (engine::Prefs::GetInt(keys::FirstOpen, 0) == 0) Invoke("MoveJoy", 1.0f);
+    else Invoke("SetOpenState", 1.0f);
+}
+
+void Tutorial::SetOpenState() {
+    if (engine::Prefs::GetInt(keys::FirstOpen, 0) == 0) engine::Prefs::SetInt(keys::FirstOpen, 1);
+}
+
+void Tutorial::MoveJoy() {
+    SetOpenState();
+    if (GameManager::instance) GameManager::instance->SetQuest(engine::Prefs::GetInt(keys::Quest, 0));
+    if (Granny::instance) Granny::instance->GrannyMoveStart();
+}
 
 void Tutorial::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;

@@ -6,8 +6,9 @@
 
 namespace game {
 
-// The onboarding component. So far only its hint box, which quests, items and the
-// granny share; the onboarding pages arrive with the tutorial work.
+// The onboarding component. So far its hint box, which quests, items and the granny
+// share, and the end of the onboarding; until the pages exist, a first run goes
+// straight to that end a second after the scene starts.
 class Tutorial : public engine::Component {
 public:
     static engine::Ref<Tutorial> instance;
@@ -16,11 +17,16 @@ public:
     engine::Ref<engine::Text> TutorialTxt;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     // Shows msg in the hint box for 3.5 s; a new message replaces the shown one.
     void ShowMsg(const std::string& msg);
     void DisableTutorial();
+    // "FirstOpen" = 1 when 0.
+    void SetOpenState();
+    // End of the onboarding: the first quest is set up and the granny starts.
+    void MoveJoy();
 };
 
 } // namespace game

@@ -210,7 +210,7 @@ protected:
 
 TEST_F(SurvivalTest, CountdownRunsTwentySecondsAndASecondHitResetsOnlyTheSeconds) {
     auto& gm = LoadPlay(0);
-    GrannyOf().following = true;
+    GrannyOf().FollowPlayer = true;
     gm.StartCalCulateSurvival();
     world.Frame(kStep);
     EXPECT_EQ(TextOf("Canvas/Survival/Time"), "00:20");
@@ -235,7 +235,7 @@ TEST_F(SurvivalTest, CountdownRunsTwentySecondsAndASecondHitResetsOnlyTheSeconds
     EXPECT_FALSE(gm.survival);
     EXPECT_EQ(TextOf("Canvas/Survival/Time"), "00:00");
     EXPECT_EQ(FillOf("Canvas/Survival/Bar"), 1);
-    EXPECT_FALSE(GrannyOf().following);
+    EXPECT_FALSE(GrannyOf().FollowPlayer);
     EXPECT_EQ(TextOf("Canvas/Quest/Targets"), "1 / 1");
     EXPECT_EQ(Stored(keys::Quest), 1);
     Run(30);

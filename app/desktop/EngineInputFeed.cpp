@@ -1,0 +1,142 @@
+#include "app/desktop/EngineInputFeed.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/EventSystem.h"
+
+namespace app::desktop {
+namespace {
+
+using engine::KeyCode;
+
+constexpr const char* kHorizontal = "Horizontal";
+constexpr const char* kVertical = "Vertical";
+constexpr const char* kLookX = "Mouse X";
+constexpr const char* kLookY = "Mouse Y";
+
+// Scancodes of the keys the engine knows by name.
+const std::vector<std::pair<int, KeyCode>>& KeyMap() {
+    static const std::vector<std::pair<int, KeyCode>> map = [] {
+        std::vector<std::pair<int, KeyCode>> m;
+        for (int i = 0; i < 26; ++i) m.emplace_back(SDL_SCANCODE_A + i, KeyCode(int(KeyCode::A) + i));
+        m.emplace_back(SDL_SCANCODE_0, KeyCode::Alpha0);
+        for (int i = 1; i <= 9; ++i) m.emplace_back(SDL_SCANCODE_1 + i - 1, KeyCode(int(KeyCode::Alpha0) + i));
+        const std::pair<int, KeyCode> rest[] = {
+            {SDL_SCANCODE_UP, KeyCode::UpArrow},         {SDL_SCANCODE_DOWN, KeyCode::DownArrow},
+            {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},     {SDL_SCANCODE_RIGHT, KeyCode::RightArrow},
+            {SDL_SCANCODE_SPACE, KeyCode::Space},        {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
+            {SDL_SCANCODE_RSHIFT, KeyCode::RightShift},  {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
+            {SDL_SCANCODE_ESCAPE, KeyCode::Escape},      {SDL_SCANCODE_RETURN, KeyCode::Return},
+            {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace}, {SDL_SCANCODE_TAB, KeyCode::Tab},
+            {SDL_SCANCODE_F1, KeyCode::F1},              {SDL_SCANCODE_F11, KeyCode::F11},
+            {SDL_SCANCODE_F12, KeyCode::F12},
+        };
+        m.insert(m.end(), std::begin(rest), std::end(rest));
+        return m;
+    }();
+    return map;
+}
+
+engine::TouchPhase PhaseOf(TouchPhase p) {
+    switch (p) {
+    case TouchPhase::Began: return engine::TouchPhase::Began;
+    case TouchPhase::Moved: return engine::TouchPhase::Moved;
+    case TouchPhase::Ended: return engine::TouchPhase::Ended;
+    case TouchPhase::Cancelled: break;
+    }
+    return engine::TouchPhase::Canceled;
+}
+
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+bool IsControl(engine::GameObject* hit) {
+    for (engine::GameObject* o = hit; o; o = o->parent())
+        for (auto& c : o->Components())
+            if (dynamic_cast<engine::ControlBase*>(c.get())) return true;
+    return false;
+}
+
+} // namespace
+
+bool EngineInputFeed::PointerOverUi(glm::vec2 mousePosition) {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (!events || !Finite(mousePosition)) return false;
+    engine::GameObject* hit = events->RaycastTop(mousePosition);
+    return hit && !IsControl(hit);
+}
+
+void EngineInputFeed::Feed(const FrameInput& in) {
+    FeedDevices(in);
+    FeedControls(in);
+}
+
+void EngineInputFeed::FeedDevices(const FrameInput& in) {
+    using engine::Input;
+    Input::BeginFrame();
+    Input::SetMousePosition(in.mousePosition);
+    for (int b = 0; b < MouseButtonCount; ++b) {
+        // A click that went down and up between two frames still reaches the UI as a click.
+        if (in.mouseDown[b] && !in.mouseHeld[b]) Input::SetMouseButton(b, true);
+        Input::SetMouseButton(b, in.mouseHeld[b]);
+    }
+    Input::AddScroll(in.wheel);
+
+    for (auto [scancode, key] : KeyMap()) {
+        bool held = in.keysHeld[size_t(scancode)];
+        if (in.keysDown[size_t(scancode)]) Input::PressKey(key);
+        // Lost focus drops held keys without a release event; the held state is what counts.
+        if (held) Input::PressKey(key);
+        else Input::ReleaseKey(key);
+    }
+
+    for (const TouchEvent& t : in.touches) {
+        // SDL finger ids are 64-bit; the engine's are ints, and only need to stay distinct.
+        int id = static_cast<int>(static_cast<std::uint64_t>(t.fingerId) & 0x7fffffffu);
+        Input::AddTouch(id, PhaseOf(t.phase), t.position);
+    }
+}
+
+void EngineInputFeed::FeedControls(const FrameInput& in) {
+    using engine::Controls;
+    bool overUi = PointerOverUi(in.mousePosition);
+
+    glm::vec2 move = Finite(in.move) ? in.move : glm::vec2(0);
+    if (!overUi && (move.x != 0 || move.y != 0)) {
+        Controls::SetAxisOverride(kHorizontal, move.x);
+        Controls::SetAxisOverride(kVertical, move.y);
+        axesSet_ = true;
+    } else if (axesSet_) {
+        Controls::ClearAxisOverride(kHorizontal);
+        Controls::ClearAxisOverride(kVertical);
+        axesSet_ = false;
+    }
+
+    if (in.mouseDown[MouseRight]) lookDrag_ = !overUi;
+    if (!in.mouseHeld[MouseRight]) lookDrag_ = false;
+    glm::vec2 look = Finite(in.look) ? in.look * lookSensitivity : glm::vec2(0);
+    if (lookDrag_ && (look.x != 0 || look.y != 0)) {
+        Controls::SetAxisOverride(kLookX, look.x);
+        Controls::SetAxisOverride(kLookY, look.y);
+        lookSet_ = true;
+    } else if (lookSet_) {
+        Controls::ClearAxisOverride(kLookX);
+        Controls::ClearAxisOverride(kLookY);
+        lookSet_ = false;
+    }
+
+    if (in.jumpPressed && !overUi) Controls::PressButton("Jump");
+
+    // Sprint starts only off the UI, but a held Shift keeps sprinting wherever the pointer goes.
+    if (in.sprintHeld && !sprintHeld_ && !overUi) {
+        Controls::HoldButton("Sprint", true);
+        sprintHeld_ = true;
+    } else if (!in.sprintHeld && sprintHeld_) {
+        Controls::HoldButton("Sprint", false);
+        sprintHeld_ = false;
+    }
+}
+
+} // namespace app::desktop
