@@ -133,6 +133,11 @@ void Granny::AngryReaction() {
 }
 
 void Granny::StopFollowPlayer() {
+    // Caught: she keeps her pose and weapon; no new point, no turn.
+    if (!Isplaying) {
+        FollowPlayer = false;
+        return;
+    }
     for (auto& bat : bats)
         if (bat) bat->SetActive(false);
     ChasingStatus(false);

@@ -16,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
@@ -38,6 +39,7 @@ protected:
         engine::Prefab::ClearCache();
         engine::Prefs::OpenInMemory();
         engine::Prefs::DeleteAll();
+        engine::Prefs::SetInt(game::keys::FirstOpen, 1); // the onboarding does not start her
         engine::Handheld::ResetVibrationCount();
         engine::Random::InitState(1234);
         engine::AddEngineSystems(world);
@@ -209,6 +211,25 @@ TEST_F(GrannyTest, EffectStopsHerAndItsEndAlwaysChasesHalfASecondLater) {
     EXPECT_TRUE(g.FollowPlayer);
 }
 
+TEST_F(GrannyTest, PunchAndEffectEndTellTheCatToRunAThrownHitDoesNot) {
+    struct Case {
+        const char* what;
+        void (*react)(game::Granny&);
+        bool hint;
+    } cases[] = {{"thrown hit", [](game::Granny& g) { g.GrannyFollow(false); }, false},
+                 {"punch", [](game::Granny& g) { g.PunchHit(); }, true},
+                 {"effect end", [](game::Granny& g) { g.ShowEffect(false); }, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& g = Load(1);
+        c.react(g);
+        EXPECT_EQ(Shown("Hint"), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(Obj("Hint")->GetComponent<engine::Text>()->text, "Ran Away From Papa and Hide To Survive");
+        }
+    }
+}
+
 // ---- chase boundaries ----
 
 TEST_F(GrannyTest, ChaseGivesUpOnlyBeyondEightyAndCatchesOnlyBelowOne) {
@@ -279,6 +300,9 @@ TEST_F(GrannyTest, NoReactionAfterTheCatch) {
     g.ShowEffect(false);
     g.AngryReaction();
     g.SetGrannyState(true);
+    glm::quat facing = Obj("Granny")->transform()->rotation();
+    g.StopFollowPlayer();
+    EXPECT_EQ(Obj("Granny")->transform()->rotation(), facing);
     glm::vec3 at = GrannyPos();
     Run(5);
 
