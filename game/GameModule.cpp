@@ -42,6 +42,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Field("AdInterval", &GameManager::AdInterval)
         .Field("isgamePlay", &GameManager::isgamePlay)
         .Field("granny", &GameManager::granny)
+        .Field("EnvVideoPickups", &GameManager::EnvVideoPickups)
         .Field("HomeScreen", &GameManager::HomeScreen)
         .Field("PlayerControlls", &GameManager::PlayerControlls)
         .Field("Tutorial", &GameManager::Tutorial)

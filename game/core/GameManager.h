@@ -34,6 +34,8 @@ public:
     float AdInterval = 80;
     bool isgamePlay = false;
     engine::Ref<Granny> granny;
+    // The level's skill pick-ups; hidden while the granny chases.
+    engine::Ref<engine::GameObject> EnvVideoPickups;
     engine::Ref<engine::GameObject> HomeScreen;
     engine::Ref<engine::GameObject> PlayerControlls;
     engine::Ref<engine::GameObject> Tutorial;

@@ -8,6 +8,7 @@
 namespace engine {
 class Animator;
 class NavMeshAgent;
+class TypeRegistry;
 } // namespace engine
 
 namespace game {
@@ -16,7 +17,6 @@ class PlayerDetection;
 class GameManager;
 
 // The granny: wanders the navigation mesh, turns on the cat when hit and chases it.
-// The public face is complete; the behaviour behind it arrives with the play world.
 class Granny : public engine::Component {
 public:
     static engine::Ref<Granny> instance;
@@ -40,6 +40,9 @@ public:
     engine::Ref<engine::GameObject> chasingSound;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
 
     void GrannyMoveStart();
     // false: she stops where she is; true: she walks again.
@@ -54,6 +57,29 @@ public:
     void ChasingStatus(bool en);
     void PlayHit();
     void PlaySpecialHit();
+
+private:
+    friend void RegisterGrannyTypes(engine::TypeRegistry& r);
+
+    void MovingtheObjectRandomly();
+    glm::vec3 RandomNavmeshPoints() const;
+    void Direction_Manager(const glm::vec3& whereTolook);
+    void LookPlayer(float speed);
+    void TurnToward(const glm::vec3& point, float fraction);
+    // Delayed steps, called by name.
+    void StartFollow();
+    void DisableHit();
+    void DisableSpecialHit();
+
+    void SetMoveSpeed(float v);
+    void SetAgentSpeed(float v);
+    bool AgentStopped() const;
+    void StopAgent();
+    void ShowHintRunAway();
+    void ShowWeapon();
+    void RestartEffect(const engine::Ref<engine::GameObject>& effect, const char* disableMethod);
 };
+
+void RegisterGrannyTypes(engine::TypeRegistry& r);
 
 } // namespace game
