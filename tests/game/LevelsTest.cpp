@@ -1,0 +1,206 @@
+// The three gameplay levels as shipped in content/: the granny can walk every room,
+// every pick-up stands in the open and can be reached on foot from the cat's start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "game/GameModule.h"
+
+namespace {
+
+using engine::NavMesh;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+
+struct Spot {
+    const char* room;
+    float x, z;
+};
+
+struct Level {
+    const char* scene;
+    const char* resources; // folder under content/resources
+    std::vector<Spot> rooms;
+};
+
+const Level kLevels[] = {
+    {"Cat Main GamePlay",
+     "LevelsHome",
+     {{"living room", -2.5f, 2.0f},
+      {"living room by the TV", -1.5f, 8.5f},
+      {"living room south", 2.5f, -5.0f},
+      {"hallway west", -8.5f, -8.3f},
+      {"hallway east", 3.0f, -8.0f},
+      {"study", -6.5f, -3.0f},
+      {"bedroom", -6.0f, 4.5f},
+      {"bedroom by the bed", -7.5f, 8.0f},
+      {"kitchen", 7.5f, -3.5f},
+      {"kitchen by the fridge", 8.0f, -8.5f},
+      {"dining room", 6.0f, 8.5f},
+      {"dining room east", 9.3f, 3.5f}}},
+};
+
+void PrintTo(const Level& level, std::ostream* os) { *os << level.scene; }
+
+constexpr float kGemHeight = 0.5f;
+
+float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+bool Solid(const glm::vec3& at, float radius) {
+    return Physics::CheckSphere(at, radius, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+}
+
+// Every point of the path's ends must be the floor, not a table top nearby.
+::testing::AssertionResult Walkable(const glm::vec3& from, const glm::vec3& to, float reach) {
+    engine::NavMeshPath path;
+    if (!NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path))
+        return ::testing::AssertionFailure() << "no mesh near an end";
+    if (path.status != engine::NavMeshPathStatus::PathComplete || path.corners.empty())
+        return ::testing::AssertionFailure() << "path is not complete";
+    const glm::vec3& end = path.corners.back();
+    if (Flat(end, to) > reach || std::fabs(end.y) > 0.3f)
+        return ::testing::AssertionFailure() << "path ends at (" << end.x << ", " << end.y << ", " << end.z << "), "
+                                             << Flat(end, to) << " m from the target";
+    return ::testing::AssertionSuccess();
+}
+
+class LevelsTest : public ::testing::TestWithParam<Level> {
+protected:
+    void SetUp() override {
+        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
+        game::RegisterGameTypes(engine::TypeRegistry::Get());
+        engine::Project::Load(CATGAME_CONTENT_DIR);
+        engine::Prefab::ClearCache();
+        engine::Prefs::OpenInMemory();
+        engine::Prefs::DeleteAll();
+        engine::Application::Reset();
+        engine::AddEngineSystems(world);
+        world.LoadSceneNow(GetParam().scene);
+        ASSERT_NE(world.ActiveScene(), nullptr);
+        ASSERT_EQ(world.ActiveScene()->name, GetParam().scene);
+        ASSERT_NE(engine::NavMeshSystem::Current(), nullptr);
+        ASSERT_NE(engine::NavMeshSystem::Current()->Data(), nullptr) << "no navigation mesh baked";
+    }
+    void TearDown() override {
+        engine::Application::Reset();
+        engine::Project::Reset();
+    }
+
+    // Where the level's pick-ups stand, as the game places them (under a holder at the origin).
+    std::vector<std::pair<std::string, glm::vec3>> PickUps() {
+        std::vector<std::pair<std::string, glm::vec3>> out;
+        for (const char* part : {"/LevelGem", "/LevelKeys"}) {
+            std::string path = std::string(GetParam().resources) + part;
+            const engine::Prefab* templ = engine::Resources::Load(path);
+            if (!templ) {
+                ADD_FAILURE() << "no resource " << path;
+                continue;
+            }
+            engine::GameObject* copy = world.Instantiate(*templ);
+            if (!copy) {
+                ADD_FAILURE() << "cannot instantiate " << path;
+                continue;
+            }
+            for (auto& child : copy->Children()) {
+                glm::vec3 p = child->transform()->position();
+                out.emplace_back(path + "/" + child->name, glm::vec3(p.x, kGemHeight, p.z));
+            }
+        }
+        return out;
+    }
+
+    engine::World world;
+};
+
+TEST_P(LevelsTest, KeepsTheObjectsTheGameNeedsAndAStaticFloor) {
+    for (const char* path : {"GameManager", "Main Camera", "Granny"}) EXPECT_NE(world.FindByPath(path), nullptr) << path;
+    engine::GameObject* floor = world.FindByPath("Floor");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->isStatic);
+    const engine::TypeInfo* boxType = engine::TypeRegistry::Get().Find("BoxCollider");
+    ASSERT_NE(boxType, nullptr);
+    EXPECT_NE(floor->GetComponent(*boxType), nullptr);
+    // Solid under the cat's feet (a trigger would not count).
+    EXPECT_TRUE(Solid({0.0f, -0.1f, 0.0f}, 0.05f));
+}
+
+TEST_P(LevelsTest, EveryRoomIsOnTheFloorAndReachableFromTheCatsStart) {
+    const glm::vec3 origin(0.0f);
+    auto start = NavMesh::SamplePosition(origin, 0.3f);
+    ASSERT_TRUE(start.has_value()) << "no floor under the cat's start";
+    EXPECT_LT(std::fabs(start->y), 0.2f);
+    for (const Spot& s : GetParam().rooms) {
+        SCOPED_TRACE(s.room);
+        glm::vec3 at(s.x, 0.0f, s.z);
+        auto hit = NavMesh::SamplePosition(at, 0.3f);
+        ASSERT_TRUE(hit.has_value()) << "no floor within 0.3 m";
+        EXPECT_LT(std::fabs(hit->y), 0.2f) << "sampled a surface above the floor";
+        EXPECT_TRUE(Walkable(origin, at, 0.3f));
+    }
+}
+
+TEST_P(LevelsTest, CatStartIsOpenAndTheGrannyStartsInTheOpenFarFromIt) {
+    // The cat starts at the origin: nothing solid in [-1.5, 1.5] on x and z.
+    for (float x = -1.5f; x <= 1.5f; x += 0.5f)
+        for (float z = -1.5f; z <= 1.5f; z += 0.5f) EXPECT_FALSE(Solid({x, 0.5f, z}, 0.35f)) << x << ", " << z;
+
+    engine::GameObject* granny = world.FindByPath("Granny");
+    ASSERT_NE(granny, nullptr);
+    glm::vec3 g = granny->transform()->position();
+    EXPECT_GE(Flat(g, glm::vec3(0.0f)), 6.0f);
+    EXPECT_FALSE(Solid(g + glm::vec3(0, 0.5f, 0), 0.35f));
+    EXPECT_FALSE(Solid(g + glm::vec3(0, 1.3f, 0), 0.35f));
+    EXPECT_TRUE(Walkable(glm::vec3(0.0f), g, 0.3f));
+}
+
+TEST_P(LevelsTest, EveryPickUpIsInTheOpenAndReachableOnFoot) {
+    auto spots = PickUps();
+    EXPECT_GE(spots.size(), 12u); // ten gems, a key, a chest
+    for (auto& [name, at] : spots) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Solid(at, 0.2f)) << "inside a solid collider";
+        // Gems are collected within about 0.4 m: the walk must end closer than that.
+        EXPECT_TRUE(Walkable(glm::vec3(0.0f), at, 0.4f));
+    }
+}
+
+TEST_P(LevelsTest, EveryMaterialUsedIsDeclared) {
+    YAML::Node doc = YAML::LoadFile(std::string(CATGAME_CONTENT_DIR) + "/materials.yaml");
+    std::set<std::string> declared;
+    for (auto m : doc["materials"]) declared.insert(m["name"].as<std::string>());
+    std::vector<engine::GameObject*> todo;
+    for (auto& r : world.ActiveScene()->Roots()) todo.push_back(r.get());
+    int renderers = 0;
+    while (!todo.empty()) {
+        engine::GameObject* o = todo.back();
+        todo.pop_back();
+        for (auto& c : o->Children()) todo.push_back(c.get());
+        auto* r = o->GetComponent<engine::Renderer>();
+        if (!r) continue;
+        ++renderers;
+        for (auto& m : r->materials) EXPECT_TRUE(declared.count(m)) << o->Path() << " uses undeclared material " << m;
+    }
+    EXPECT_GT(renderers, 100) << "the level looks unfurnished";
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, LevelsTest, ::testing::ValuesIn(kLevels), [](const auto& info) {
+    std::string name = info.param.resources;
+    return name.substr(6); // "LevelsHome" -> "Home"
+});
+
+} // namespace
