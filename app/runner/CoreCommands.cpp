@@ -110,6 +110,11 @@ void AddCoreCommands(Runner& r) {
                engine::GameObject* o = r.World().FindByPath(a[0]);
                std::cout << a[0] << ": " << (!o ? "missing" : o->activeInHierarchy() ? "active" : "inactive") << std::endl;
            });
+    r.Add("print position", 1, 1, "print position PATH",
+          [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
+              glm::vec3 p = RequireObject(r, at, a[0])->transform()->position();
+              std::cout << a[0] << " at " << p.x << " " << p.y << " " << p.z << std::endl;
+          });
     r.Add("print tree", 0, 1, "print tree [PATH]",
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
                if (a.empty()) {

@@ -22,7 +22,7 @@ void Runner::Add(CommandSpec spec) {
 const std::vector<std::string>& Runner::KnownCommands() {
     static const std::vector<std::string> all = {
         "wait", "frames", "load", "pref set", "expect pref", "expect scene", "expect active", "expect log",
-        "print pref", "print scene", "print active", "print tree", "call", "quit",
+        "print pref", "print scene", "print active", "print tree", "print position", "print text", "call", "quit",
         // UI and platform
         "click", "expect text", "axis", "button", "online", "focus", "memory",
         // physics and play world

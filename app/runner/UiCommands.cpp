@@ -1,11 +1,21 @@
+#include <iostream>
+
 #include "app/runner/Runner.h"
 #include "engine/core/World.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
 
 namespace app {
+namespace {
+// What the Text (or input field) at path shows.
+std::string TextAt(Runner& r, const ScriptLine& at, const std::string& path) {
+    engine::GameObject* o = RequireObject(r, at, path);
+    if (auto* t = o->GetComponent<engine::Text>()) return t->text;
+    if (auto* f = o->GetComponent<engine::InputField>()) return f->text();
+    Runner::Fail(at, "a Text or InputField on " + path, "none");
+}
+} // namespace
 
-// online, focus, memory arrive with other layers.
 void AddUiCommands(Runner& r) {
     r.Add("click", 1, 1, "click PATH",
           [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
@@ -23,13 +33,12 @@ void AddUiCommands(Runner& r) {
           });
     r.Add("expect text", 2, 2, "expect text PATH TEXT",
           [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
-              engine::GameObject* o = RequireObject(r, at, a[0]);
-              std::string got;
-              if (auto* t = o->GetComponent<engine::Text>()) got = t->text;
-              else if (auto* f = o->GetComponent<engine::InputField>()) got = f->text();
-              else Runner::Fail(at, "a Text or InputField on " + a[0], "none");
+              std::string got = TextAt(r, at, a[0]);
               if (got != a[1]) Runner::Fail(at, "text \"" + a[1] + "\"", "\"" + got + "\"");
           });
+    r.Add("print text", 1, 1, "print text PATH", [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
+        std::cout << a[0] << ": \"" << TextAt(r, at, a[0]) << "\"" << std::endl;
+    });
     r.Add("axis", 2, 2, "axis NAME VALUE",
           [](Runner&, const ScriptLine& at, const std::vector<std::string>& a) {
               engine::Controls::SetAxisOverride(a[0], ParseFloat(at, a[1]));

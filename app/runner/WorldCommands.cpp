@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "game/world/PlayerDetection.h"
+#include "game/world/ThirdPersonController.h"
 
 namespace app {
 
@@ -49,7 +50,14 @@ void AddWorldCommands(Runner& r) {
             glm::vec3 dir = centre - origin;
             if (!engine::IsFinite(dir) || glm::dot(dir, dir) < 1e-8f)
                 Runner::Fail(at, "the camera away from " + a[0], "the camera at its centre");
-            turn->SetRotation(engine::LookRotation(glm::normalize(dir)));
+            glm::quat look = engine::LookRotation(glm::normalize(dir));
+            // The cat's controller owns its camera target's angles: turn those, or it turns back.
+            if (auto* cat = turn->GetComponentInParent<game::ThirdPersonController>()) {
+                glm::vec3 e = engine::EulerAngles(look);
+                cat->SetCameraTargetAngles(e.y, e.x > 180 ? e.x - 360 : e.x);
+            } else {
+                turn->SetRotation(look);
+            }
             if (rig) rig->Snap();
             r.Frames(1);
         }

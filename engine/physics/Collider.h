@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Bounds.h"
 #include "engine/nav/NavGeometry.h"
 #include <vector>
 
@@ -11,18 +12,6 @@ namespace engine {
 
 class PhysicsWorld;
 namespace physics_detail { struct ColliderState; }
-
-// World-space axis-aligned box.
-struct Bounds {
-    glm::vec3 min{0};
-    glm::vec3 max{0};
-    glm::vec3 center() const { return (min + max) * 0.5f; }
-    glm::vec3 size() const { return max - min; }
-    glm::vec3 extents() const { return (max - min) * 0.5f; }
-    bool Contains(const glm::vec3& p) const {
-        return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
-    }
-};
 
 // A shape on an object. Static unless it or a parent has an enabled Rigidbody,
 // in which case it is part of that body (the nearest one).

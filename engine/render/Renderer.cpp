@@ -6,11 +6,6 @@
 
 namespace engine {
 
-bool Bounds::Contains(const glm::vec3& p) const {
-    glm::vec3 lo = min(), hi = max();
-    return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
-}
-
 Material* Renderer::material() const { return materials.empty() ? nullptr : Material::Find(materials.front()); }
 
 std::vector<Material*> Renderer::sharedMaterials() const {
@@ -58,7 +53,7 @@ Bounds Renderer::bounds() const {
     glm::vec3 local = UnitSize(mesh) * meshSize;
     if (!IsFinite(local)) local = glm::vec3(0.0f);
     Transform* t = transform();
-    if (!t) return Bounds{{0, 0, 0}, local};
+    if (!t) return Bounds::FromCenterSize({0, 0, 0}, local);
     glm::mat4 m = t->localToWorldMatrix();
     glm::vec3 half = local * 0.5f;
     // Extents of a transformed box: |M| * half, column by column.
@@ -67,7 +62,7 @@ Bounds Renderer::bounds() const {
         for (int r = 0; r < 3; ++r) ext[r] += std::fabs(m[c][r]) * half[c];
     glm::vec3 center(m[3]);
     if (!IsFinite(center) || !IsFinite(ext)) return Bounds{};
-    return Bounds{center, ext * 2.0f};
+    return Bounds::FromCenterSize(center, ext * 2.0f);
 }
 
 } // namespace engine

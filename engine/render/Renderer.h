@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Bounds.h"
 #include <string>
 #include <vector>
 
@@ -8,16 +9,6 @@
 namespace engine {
 
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Quad, Compound };
-
-// Axis-aligned box in world space.
-struct Bounds {
-    glm::vec3 center{0.0f};
-    glm::vec3 size{0.0f};
-    glm::vec3 extents() const { return size * 0.5f; }
-    glm::vec3 min() const { return center - extents(); }
-    glm::vec3 max() const { return center + extents(); }
-    bool Contains(const glm::vec3& p) const;
-};
 
 // Draws a primitive (or a named compound prop) with shared materials.
 class Renderer : public Component {

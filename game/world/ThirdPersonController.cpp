@@ -214,6 +214,13 @@ void ThirdPersonController::CameraRotation() {
         CameraTarget->transform()->SetRotation(Euler(_cameraTargetPitch + CameraAngleOverride, _cameraTargetYaw, 0.0f));
 }
 
+void ThirdPersonController::SetCameraTargetAngles(float yaw, float pitch) {
+    if (!std::isfinite(yaw) || !std::isfinite(pitch)) return;
+    _cameraTargetYaw = yaw;
+    _cameraTargetPitch = pitch;
+    CameraRotation();
+}
+
 void ThirdPersonController::Replay(GameObject* particle) {
     if (!particle) return;
     particle->SetActive(false);

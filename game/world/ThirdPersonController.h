@@ -53,6 +53,8 @@ public:
     float verticalVelocity() const { return _verticalVelocity; }
     float cameraTargetYaw() const { return _cameraTargetYaw; }
     float cameraTargetPitch() const { return _cameraTargetPitch; }
+    // Points the camera target (degrees), as looking would; the pitch clamps apply.
+    void SetCameraTargetAngles(float yaw, float pitch);
     float targetRotation() const { return _targetRotation; }
     int jumpCount() const { return _jumpCount; }
     float jumpTimeoutDelta() const { return _jumpTimeoutDelta; }

@@ -170,8 +170,8 @@ TEST_F(EffectsTest, RendererBoundsFollowTheTransform) {
         auto* r = o->AddComponent<MeshRenderer>();
         r->mesh = c.mesh;
         Bounds b = r->bounds();
-        EXPECT_NEAR(glm::distance(b.center, glm::vec3(1, 2, 3)), 0, 1e-4f);
-        EXPECT_NEAR(glm::distance(b.size, c.size), 0, 1e-4f) << int(c.mesh) << " " << c.euler.y;
+        EXPECT_NEAR(glm::distance(b.center(), glm::vec3(1, 2, 3)), 0, 1e-4f);
+        EXPECT_NEAR(glm::distance(b.size(), c.size), 0, 1e-4f) << int(c.mesh) << " " << c.euler.y;
         DestroyImmediate(o);
     }
 }

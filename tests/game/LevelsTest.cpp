@@ -13,6 +13,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
@@ -61,8 +62,13 @@ constexpr float kGemHeight = 0.5f;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+// Level geometry only: the throwables lying about and the characters are meant to be there.
 bool Solid(const glm::vec3& at, float radius) {
-    return Physics::CheckSphere(at, radius, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+    for (engine::Collider* c : Physics::OverlapSphere(at, radius, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+        if (!c->attachedRigidbody() && c->ShapeKind() != engine::Collider::Kind::Controller &&
+            !c->transform()->root()->gameObject()->CompareTag("Granny"))
+            return true;
+    return false;
 }
 
 // Every point of the path's ends must be the floor, not a table top nearby.
