@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "app/runner/Runner.h"
@@ -41,7 +42,7 @@ void AddWorldCommands(Runner& r) {
         game::PlayerDetection* pd = game::PlayerDetection::instance.Get();
         glm::vec3 centre = AimCentre(*o);
         // The camera moves with the target's turn, so close in on the direction a few times.
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             glm::vec3 origin = cam->transform()->position();
             if (pd) {
                 bool detecting = pd->isdetect;
@@ -50,13 +51,15 @@ void AddWorldCommands(Runner& r) {
             glm::vec3 dir = centre - origin;
             if (!engine::IsFinite(dir) || glm::dot(dir, dir) < 1e-8f)
                 Runner::Fail(at, "the camera away from " + a[0], "the camera at its centre");
-            glm::quat look = engine::LookRotation(glm::normalize(dir));
+            glm::vec3 d = glm::normalize(dir);
             // The cat's controller owns its camera target's angles: turn those, or it turns back.
+            // Angles straight from the direction, so looking backwards never reads as a flip.
             if (auto* cat = turn->GetComponentInParent<game::ThirdPersonController>()) {
-                glm::vec3 e = engine::EulerAngles(look);
-                cat->SetCameraTargetAngles(e.y, e.x > 180 ? e.x - 360 : e.x);
+                float yaw = glm::degrees(std::atan2(d.x, d.z));
+                float pitch = glm::degrees(std::asin(std::clamp(-d.y, -1.0f, 1.0f)));
+                cat->SetCameraTargetAngles(yaw, pitch);
             } else {
-                turn->SetRotation(look);
+                turn->SetRotation(engine::LookRotation(d));
             }
             if (rig) rig->Snap();
             r.Frames(1);
