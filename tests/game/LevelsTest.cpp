@@ -53,6 +53,19 @@ const Level kLevels[] = {
       {"kitchen by the fridge", 8.0f, -8.5f},
       {"dining room", 6.0f, 8.5f},
       {"dining room east", 9.3f, 3.5f}}},
+    {"Cat Main GamePlay_OfficeEnv",
+     "LevelsOffice",
+     {{"open office aisle", 0.0f, -5.0f},
+      {"open office west", -8.8f, -1.0f},
+      {"open office south-west", -9.0f, -8.5f},
+      {"open office east", 8.5f, -4.5f},
+      {"between the desk rows", -2.0f, -5.5f},
+      {"corridor west", -8.5f, 4.0f},
+      {"corridor east", 8.5f, 4.0f},
+      {"meeting room west", -8.5f, 8.5f},
+      {"meeting room by the door", -3.0f, 6.0f},
+      {"break area", 2.0f, 7.0f},
+      {"break area by the kitchenette", 8.0f, 9.3f}}},
 };
 
 void PrintTo(const Level& level, std::ostream* os) { *os << level.scene; }
