@@ -66,6 +66,19 @@ const Level kLevels[] = {
       {"meeting room by the door", -3.0f, 6.0f},
       {"break area", 2.0f, 7.0f},
       {"break area by the kitchenette", 8.0f, 9.3f}}},
+    {"Cat Main GamePlay_OutdoorEnv",
+     "LevelsOutdoor",
+     {{"north path", 0.0f, 10.0f},
+      {"south path", 0.0f, -10.0f},
+      {"east path", 10.0f, 0.5f},
+      {"west path", -10.0f, 0.5f},
+      {"by the fountain", -3.5f, 6.0f},
+      {"behind the fountain", -7.0f, 9.8f},
+      {"by the picnic table", 7.5f, 4.0f},
+      {"in front of the shed", 5.0f, -7.5f},
+      {"behind the shed", 7.5f, -9.8f},
+      {"north-east corner", 10.2f, 10.2f},
+      {"south-west corner", -10.2f, -10.2f}}},
 };
 
 void PrintTo(const Level& level, std::ostream* os) { *os << level.scene; }
