@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -116,6 +118,7 @@ protected:
         engine::Prefs::DeleteAll();
         engine::Application::Reset();
         engine::AddEngineSystems(world);
+        logs = std::make_unique<engine::LogCapture>();
         world.LoadSceneNow(GetParam().scene);
         ASSERT_NE(world.ActiveScene(), nullptr);
         ASSERT_EQ(world.ActiveScene()->name, GetParam().scene);
@@ -151,6 +154,7 @@ protected:
     }
 
     engine::World world;
+    std::unique_ptr<engine::LogCapture> logs; // what loading and baking said
 };
 
 TEST_P(LevelsTest, KeepsTheObjectsTheGameNeedsAndAStaticFloor) {
@@ -163,6 +167,11 @@ TEST_P(LevelsTest, KeepsTheObjectsTheGameNeedsAndAStaticFloor) {
     EXPECT_NE(floor->GetComponent(*boxType), nullptr);
     // Solid under the cat's feet (a trigger would not count).
     EXPECT_TRUE(Solid({0.0f, -0.1f, 0.0f}, 0.05f));
+}
+
+TEST_P(LevelsTest, LoadsAndBakesWithoutWarnings) {
+    for (auto& line : logs->Lines())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << engine::LogLevelName(line.level) << ": " << line.text;
 }
 
 TEST_P(LevelsTest, EveryRoomIsOnTheFloorAndReachableFromTheCatsStart) {
