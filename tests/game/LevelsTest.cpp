@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -54,6 +56,32 @@ const Level kLevels[] = {
       {"kitchen by the fridge", 8.0f, -8.5f},
       {"dining room", 6.0f, 8.5f},
       {"dining room east", 9.3f, 3.5f}}},
+    {"Cat Main GamePlay_OfficeEnv",
+     "LevelsOffice",
+     {{"open office aisle", 0.0f, -5.0f},
+      {"open office west", -8.8f, -1.0f},
+      {"open office south-west", -9.0f, -8.5f},
+      {"open office east", 8.5f, -4.5f},
+      {"between the desk rows", -2.0f, -5.5f},
+      {"corridor west", -8.5f, 4.0f},
+      {"corridor east", 8.5f, 4.0f},
+      {"meeting room west", -8.5f, 8.5f},
+      {"meeting room by the door", -3.0f, 6.0f},
+      {"break area", 2.0f, 7.0f},
+      {"break area by the kitchenette", 8.0f, 9.3f}}},
+    {"Cat Main GamePlay_OutdoorEnv",
+     "LevelsOutdoor",
+     {{"north path", 0.0f, 10.0f},
+      {"south path", 0.0f, -10.0f},
+      {"east path", 10.0f, 0.5f},
+      {"west path", -10.0f, 0.5f},
+      {"by the fountain", -3.5f, 6.0f},
+      {"behind the fountain", -7.0f, 9.8f},
+      {"by the picnic table", 7.5f, 4.0f},
+      {"in front of the shed", 5.0f, -7.5f},
+      {"behind the shed", 7.5f, -9.8f},
+      {"north-east corner", 10.2f, 10.2f},
+      {"south-west corner", -10.2f, -10.2f}}},
 };
 
 void PrintTo(const Level& level, std::ostream* os) { *os << level.scene; }
@@ -96,6 +124,7 @@ protected:
         engine::Prefs::DeleteAll();
         engine::Application::Reset();
         engine::AddEngineSystems(world);
+        logs = std::make_unique<engine::LogCapture>();
         world.LoadSceneNow(GetParam().scene);
         ASSERT_NE(world.ActiveScene(), nullptr);
         ASSERT_EQ(world.ActiveScene()->name, GetParam().scene);
@@ -131,6 +160,7 @@ protected:
     }
 
     engine::World world;
+    std::unique_ptr<engine::LogCapture> logs; // what loading and baking said
 };
 
 TEST_P(LevelsTest, KeepsTheObjectsTheGameNeedsAndAStaticFloor) {
@@ -143,6 +173,11 @@ TEST_P(LevelsTest, KeepsTheObjectsTheGameNeedsAndAStaticFloor) {
     EXPECT_NE(floor->GetComponent(*boxType), nullptr);
     // Solid under the cat's feet (a trigger would not count).
     EXPECT_TRUE(Solid({0.0f, -0.1f, 0.0f}, 0.05f));
+}
+
+TEST_P(LevelsTest, LoadsAndBakesWithoutWarnings) {
+    for (auto& line : logs->Lines())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << engine::LogLevelName(line.level) << ": " << line.text;
 }
 
 TEST_P(LevelsTest, EveryRoomIsOnTheFloorAndReachableFromTheCatsStart) {
