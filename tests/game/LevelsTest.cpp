@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "game/world/Item.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
@@ -218,6 +219,24 @@ TEST_P(LevelsTest, EveryPickUpIsInTheOpenAndReachableOnFoot) {
         // Gems are collected within about 0.4 m: the walk must end closer than that.
         EXPECT_TRUE(Walkable(glm::vec3(0.0f), at, 0.4f));
     }
+}
+
+TEST_P(LevelsTest, HasThrowablesLyingInTheOpenWithinReach) {
+    int items = 0, unbreakable = 0, balls = 0;
+    for (engine::GameObject* root : world.Roots()) {
+        auto* item = root->GetComponent<game::Item>();
+        if (!item) continue;
+        ++items;
+        if (!item->ItemPieces) ++unbreakable;
+        if (root->CompareTag("Ball")) ++balls;
+        glm::vec3 at = root->transform()->position();
+        SCOPED_TRACE(root->name);
+        EXPECT_FALSE(Solid(at, 0.15f)) << "starts inside the level";
+        EXPECT_TRUE(Walkable(glm::vec3(0.0f), glm::vec3(at.x, 0, at.z), 1.0f));
+    }
+    EXPECT_GE(items, 15);
+    EXPECT_GE(unbreakable, 1);
+    EXPECT_EQ(balls, 1);
 }
 
 TEST_P(LevelsTest, EveryMaterialUsedIsDeclared) {
