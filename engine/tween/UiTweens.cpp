@@ -36,26 +36,25 @@ Tween DOAnchorPos(RectTransform* rect, const glm::vec2& to, float duration, bool
         .SetId("anchoredPosition");
 }
 
-Tween DOAnchorPosX(RectTransform* rect, float to, float duration, bool snapping) {
-    if (Missing(rect, "DOAnchorPosX")) return {};
+namespace {
+Tween AnchorAxis(RectTransform* rect, int axis, float to, float duration, bool snapping, const char* what) {
+    if (Missing(rect, what)) return {};
     Ref<RectTransform> ref(rect);
-    return Tweens::To(Ref<Object>(rect), [ref] { return ref ? ref->anchoredPosition.x : 0.0f; },
-                      [ref, snapping](float v) {
-                          if (ref) ref->anchoredPosition.x = Snap(v, snapping);
+    return Tweens::To(Ref<Object>(rect), [ref, axis] { return ref ? ref->anchoredPosition[axis] : 0.0f; },
+                      [ref, axis, snapping](float v) {
+                          if (ref) ref->anchoredPosition[axis] = Snap(v, snapping);
                       },
                       to, duration)
-        .SetId("anchoredPosition.x");
+        .SetId(axis == 0 ? "anchoredPosition.x" : "anchoredPosition.y");
+}
+} // namespace
+
+Tween DOAnchorPosX(RectTransform* rect, float to, float duration, bool snapping) {
+    return AnchorAxis(rect, 0, to, duration, snapping, "DOAnchorPosX");
 }
 
 Tween DOAnchorPosY(RectTransform* rect, float to, float duration, bool snapping) {
-    if (Missing(rect, "DOAnchorPosY")) return {};
-    Ref<RectTransform> ref(rect);
-    return Tweens::To(Ref<Object>(rect), [ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
-                      [ref, snapping](float v) {
-                          if (ref) ref->anchoredPosition.y = Snap(v, snapping);
-                      },
-                      to, duration)
-        .SetId("anchoredPosition.y");
+    return AnchorAxis(rect, 1, to, duration, snapping, "DOAnchorPosY");
 }
 
 Tween DOColor(Graphic* graphic, const Color& to, float duration) {

@@ -169,7 +169,7 @@ void PlayerDetection::Detect() {
     SetCrosshair(kWhite);
 }
 
-void PlayerDetection::Hold() {
+bool PlayerDetection::CastHoldAim() {
     if (setOutline) {
         engine::Log::Info(setOutline->gameObject()->name);
         ClearOutline();
@@ -178,11 +178,18 @@ void PlayerDetection::Hold() {
     hit = Cast(false);
     if (!hit || !hit->collider) {
         hit.reset();
+        return false;
+    }
+    hitPoint = hit->point;
+    return true;
+}
+
+void PlayerDetection::Hold() {
+    if (!CastHoldAim()) {
         engine::Log::Info("in air");
         SetCrosshair(kWhite);
         return;
     }
-    hitPoint = hit->point;
     if (hit->collider->CompareTag("Granny")) {
         SetCrosshair(kRed);
     } else {
@@ -192,17 +199,7 @@ void PlayerDetection::Hold() {
 }
 
 void PlayerDetection::PunchAim() {
-    if (setOutline) {
-        engine::Log::Info(setOutline->gameObject()->name);
-        ClearOutline();
-    }
-    hitPoint = glm::vec3(0);
-    hit = Cast(false);
-    if (!hit || !hit->collider) {
-        hit.reset();
-        return;
-    }
-    hitPoint = hit->point;
+    if (!CastHoldAim()) return;
     ishitGranny = hit->collider->CompareTag("Granny");
     SetCrosshair(ishitGranny ? kRed : kWhite);
 }

@@ -101,6 +101,8 @@ private:
     void Detect();
     void Hold();
     void PunchAim();
+    // Shared start of the hold and punch aims: the glow goes, the aim point is what the ray hits now.
+    bool CastHoldAim();
     // Casts the aim ray; the held item never blocks its own aim.
     std::optional<engine::RaycastHit> Cast(bool withOffset);
     void SetCrosshair(const engine::Color& c);
