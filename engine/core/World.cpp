@@ -121,21 +121,29 @@ void World::RunFixedSteps() {
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
-void World::RunPendingStarts() {
-    while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& ref : batch) {
-            Component* c = ref.Get();
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (c->started_ || c->destroyed_) continue;
-            // Disabled again before its Start: it starts when next enabled.
-            if (!c->activeEnabled_) continue;
-            c->started_ = true;
-            SafeCall(*c, "Start", [c] { c->Start(); });
-        }
+namespace {
+// Work that may queue more of itself: handled in batches until none is left.
+template <class T, class F>
+void DrainInBatches(std::vector<T>& queue, F&& handle) {
+    while (!queue.empty()) {
+        auto batch = std::move(queue);
+        queue.clear();
+        for (auto& item : batch) handle(item);
     }
+}
+} // namespace
+
+void World::RunPendingStarts() {
+    DrainInBatches(pendingStart_, [this](Ref<Component>& ref) {
+        Component* c = ref.Get();
+        if (!c) return;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyed_) return;
+        // Disabled again before its Start: it starts when next enabled.
+        if (!c->activeEnabled_) return;
+        c->started_ = true;
+        SafeCall(*c, "Start", [c] { c->Start(); });
+    });
 }
 
 void World::RunUpdates(void (Component::*step)()) {
@@ -665,16 +673,11 @@ void World::EndOfFrame() {
         if (GameObject* o = ref.Get(); o && due <= time_.time + kTimeEpsilon) Destroy(o);
     std::erase_if(delayedDestroy_, [this](auto& p) { return !p.first || p.first->IsDestroyPending() || p.second <= time_.time + kTimeEpsilon; });
 
-    while (!destroyQueue_.empty()) {
-        auto batch = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (auto& ref : batch) {
-            Object* o = ref.Get();
-            if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
-        }
-    }
+    DrainInBatches(destroyQueue_, [this](Ref<Object>& ref) {
+        Object* o = ref.Get();
+        if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+        else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    });
 
     if (pendingLoad_) {
         PendingLoad load = *pendingLoad_;
