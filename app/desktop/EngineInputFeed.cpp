@@ -83,6 +83,7 @@ void EngineInputFeed::FeedDevices(const FrameInput& in) {
         Input::SetMouseButton(b, in.mouseHeld[b]);
     }
     Input::AddScroll(in.wheel);
+    if (!in.text.empty()) Input::TypeText(in.text);
 
     for (auto [scancode, key] : KeyMap()) {
         bool held = in.keysHeld[size_t(scancode)];

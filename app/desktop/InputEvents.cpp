@@ -32,6 +32,7 @@ void InputPump::BeginFrame() {
     input_.keysDown.reset();
     input_.keysUp.reset();
     input_.touches.clear();
+    input_.text.clear();
     input_.focusGained = input_.focusLost = input_.resized = input_.quitRequested = false;
     input_.look = glm::vec2(0.0f);
     input_.jumpPressed = false;
@@ -51,6 +52,9 @@ void InputPump::Apply(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 pixe
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             input_.resized = true;
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) input_.quitRequested = true;
+        break;
+    case SDL_TEXTINPUT:
+        input_.text += e.text.text;
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -1,6 +1,7 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <SDL_scancode.h>
@@ -49,6 +50,7 @@ struct FrameInput {
     bool KeyHeld(Key k) const { return keysHeld[static_cast<int>(k)]; }
 
     std::vector<TouchEvent> touches;
+    std::string text; // typed this frame (UTF-8), for focused input fields
 
     bool focusGained = false;
     bool focusLost = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <SDL.h>
@@ -261,8 +263,13 @@ TEST(DesktopInput, EventsBecomeFrameInput) {
     motion.motion.x = 100;
     motion.motion.y = 60;
     pump.Apply(motion, window, pixels);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", "Mi\xC3\xA1u");
+    pump.Apply(typed, window, pixels);
     pump.EndFrame();
     const FrameInput& a = pump.Current();
+    EXPECT_EQ(a.text, "Mi\xC3\xA1u");
     EXPECT_NEAR(a.move.x, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(a.move.y, std::sqrt(0.5f), 1e-5f);
     EXPECT_TRUE(a.jumpPressed);
@@ -272,6 +279,7 @@ TEST(DesktopInput, EventsBecomeFrameInput) {
 
     // Next frame: held keys stay, "pressed" does not; a repeat is not a new press.
     pump.BeginFrame();
+    EXPECT_TRUE(pump.Current().text.empty());
     pump.Apply(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true), window, pixels);
     pump.Apply(key(SDL_KEYUP, SDL_SCANCODE_D), window, pixels);
     SDL_Event right{};
