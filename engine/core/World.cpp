@@ -419,26 +419,26 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return Adopt(GameObject::Create(name), parent);
 }
 
-GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
-    std::unique_ptr<GameObject> obj;
+namespace {
+// A prefab that fails to build is reported and yields nothing.
+std::unique_ptr<GameObject> BuildOrReport(const Prefab& prefab) {
     try {
-        obj = prefab.Build();
+        return prefab.Build();
     } catch (const DataError& e) {
         Log::Error(e.what());
         return nullptr;
     }
-    return Adopt(std::move(obj), parent);
+}
+} // namespace
+
+GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
+    return Adopt(BuildOrReport(prefab), parent);
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                                Transform* parent) {
-    std::unique_ptr<GameObject> obj;
-    try {
-        obj = prefab.Build();
-    } catch (const DataError& e) {
-        Log::Error(e.what());
-        return nullptr;
-    }
+    std::unique_ptr<GameObject> obj = BuildOrReport(prefab);
+    if (!obj) return nullptr;
     // Placed before it wakes, so its Awake sees where it is.
     obj->transform()->SetLocalPosition(position);
     obj->transform()->SetLocalRotation(rotation);
