@@ -6,7 +6,7 @@
 #include "app/runner/Runner.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"

@@ -1,7 +1,7 @@
 // One frame of a scene with 1,000 objects, each with an updating component and a pending delayed call.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 

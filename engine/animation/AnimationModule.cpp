@@ -1,5 +1,5 @@
 #include "engine/animation/Animator.h"
-#include "engine/core/Modules.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 

@@ -1,5 +1,5 @@
 #include "engine/audio/Audio.h"
-#include "engine/core/Modules.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 

@@ -24,8 +24,6 @@ struct PersistentCall {
 };
 
 namespace eventdetail {
-// Reads the list of persistent calls; `eventArg` is the event's argument kind (None for Event).
-void ReadCalls(std::vector<PersistentCall>& out, ArgKind eventArg, const YAML::Node& n, LoadContext& ctx);
 void LogListenerError(const char* message);
 
 template <class T> constexpr ArgKind KindOf() {
@@ -110,10 +108,18 @@ using EventOf = BasicEvent<T>;
 
 // A list of persistent calls in scene data; an empty list or null clears them.
 template <class... A>
-struct FieldCodec<BasicEvent<A...>> {
-    static std::string Name() { return "event"; }
-    static void Read(BasicEvent<A...>& out, const YAML::Node& n, LoadContext& ctx) {
-        eventdetail::ReadCalls(out.PersistentCalls(), BasicEvent<A...>::ArgumentKind(), n, ctx);
+struct FieldTypeFor<BasicEvent<A...>> {
+    static const FieldType& Get() {
+        static const FieldType type = [] {
+            FieldType t;
+            t.kind = FieldKind::Event;
+            t.name = "event";
+            t.cppType = typeid(BasicEvent<A...>);
+            t.eventArg = BasicEvent<A...>::ArgumentKind();
+            t.calls = [](void* field) { return &static_cast<BasicEvent<A...>*>(field)->PersistentCalls(); };
+            return t;
+        }();
+        return type;
     }
 };
 

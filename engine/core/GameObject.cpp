@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -159,15 +159,6 @@ void GameObject::ForEachInTree(const std::function<void(GameObject&)>& fn) {
     kids.reserve(children_.size());
     for (auto& c : children_) kids.push_back(c.get());
     for (auto* k : kids) k->ForEachInTree(fn);
-}
-
-// ---- Scene ----
-
-std::vector<GameObject*> Scene::RootObjects() const {
-    std::vector<GameObject*> out;
-    out.reserve(roots_.size());
-    for (auto& r : roots_) out.push_back(r.get());
-    return out;
 }
 
 } // namespace engine

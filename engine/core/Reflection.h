@@ -10,17 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
-
+#include "engine/core/FieldType.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
-
-// An argument of a method called by name (buttons, animation events, the runner).
-enum class ArgKind { None, Int, Float, Bool, String, Object };
-const char* ArgKindName(ArgKind k);
-
-using ArgValue = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>>;
 
 // What went wrong reading data: "file:line: message".
 class DataError : public std::runtime_error {
@@ -28,12 +21,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class LoadContext;
+// Hands the reader the address of a value of the field's type; `write` stores it
+// (directly, or through a setter once the value is read).
+using FieldFill = std::function<void(void* value)>;
 
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    std::function<void(void* obj, const YAML::Node&, LoadContext&)> read;
+    const FieldType* type = nullptr;
+    std::function<void(void* obj, const FieldFill&)> write;
 };
 
 struct MethodInfo {
@@ -101,14 +97,12 @@ private:
 
 // Calls a registered method by name; false (and an error logged) when missing
 // or the argument does not fit.
+// The type's name as data errors show it (enum names as registered now).
+std::string FieldTypeName(const FieldType& t);
+
 bool CallMethod(Component& c, std::string_view method, const ArgValue& arg = {});
 ArgKind ArgKindOf(const ArgValue& v);
 
-} // namespace engine
-
-#include "engine/core/FieldCodec.h"
-
-namespace engine {
 
 template <class T>
 class TypeBuilder {
@@ -118,8 +112,9 @@ public:
     template <class C, class F>
     TypeBuilder& Field(const std::string& name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back(FieldInfo{name, FieldCodec<F>::Name(), [member](void* obj, const YAML::Node& n, LoadContext& ctx) {
-                                             FieldCodec<F>::Read(static_cast<T*>(static_cast<Component*>(obj))->*member, n, ctx);
+        const FieldType& type = FieldTypeFor<F>::Get();
+        info_.fields.push_back(FieldInfo{name, FieldTypeName(type), &type, [member](void* obj, const FieldFill& fill) {
+                                             fill(&(static_cast<T*>(static_cast<Component*>(obj))->*member));
                                          }});
         return *this;
     }
@@ -171,8 +166,9 @@ public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
     template <class F>
     RecordBuilder& Field(const std::string& name, F T::*member) {
-        info_.fields.push_back(FieldInfo{name, FieldCodec<F>::Name(), [member](void* obj, const YAML::Node& n, LoadContext& ctx) {
-                                             FieldCodec<F>::Read(static_cast<T*>(obj)->*member, n, ctx);
+        const FieldType& type = FieldTypeFor<F>::Get();
+        info_.fields.push_back(FieldInfo{name, FieldTypeName(type), &type, [member](void* obj, const FieldFill& fill) {
+                                             fill(&(static_cast<T*>(obj)->*member));
                                          }});
         return *this;
     }

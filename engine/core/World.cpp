@@ -7,9 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/scene/Prefab.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneBuilder.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
@@ -419,25 +417,8 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return Adopt(GameObject::Create(name), parent);
 }
 
-namespace {
-// A prefab that fails to build is reported and yields nothing.
-std::unique_ptr<GameObject> BuildOrReport(const Prefab& prefab) {
-    try {
-        return prefab.Build();
-    } catch (const DataError& e) {
-        Log::Error(e.what());
-        return nullptr;
-    }
-}
-} // namespace
-
-GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
-    return Adopt(BuildOrReport(prefab), parent);
-}
-
-GameObject* World::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                               Transform* parent) {
-    std::unique_ptr<GameObject> obj = BuildOrReport(prefab);
+GameObject* World::Adopt(std::unique_ptr<GameObject> obj, const glm::vec3& position, const glm::quat& rotation,
+                         Transform* parent) {
     if (!obj) return nullptr;
     // Placed before it wakes, so its Awake sees where it is.
     obj->transform()->SetLocalPosition(position);
@@ -615,36 +596,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 // ---------------------------------------------------------------- scenes
 
-void World::LoadScene(int buildIndex) { pendingLoad_ = PendingLoad{buildIndex, {}}; }
-void World::LoadScene(const std::string& name) { pendingLoad_ = PendingLoad{-1, name}; }
-
-void World::LoadSceneNow(int buildIndex) {
-    std::string path = Project::ScenePath(buildIndex);
-    if (path.empty()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not in the build list");
-        return;
-    }
-    auto scene = SceneBuilder::LoadFile(path);
-    if (!scene) return;
-    scene->buildIndex = buildIndex;
-    ReplaceActiveScene(std::move(scene));
-}
-
-void World::LoadSceneNow(const std::string& name) {
-    int index = Project::SceneIndexByName(name);
-    if (index < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: it is not in the build list");
-        return;
-    }
-    LoadSceneNow(index);
-}
-
-void World::LoadSceneFile(const std::string& path) {
-    auto scene = SceneBuilder::LoadFile(path);
-    if (scene) ReplaceActiveScene(std::move(scene));
-}
-
-void World::ReplaceActiveScene(std::unique_ptr<Scene> next) {
+void World::TakeScene(std::unique_ptr<Scene> next) {
+    if (!next) return;
     World* saved = current;
     current = this;
     for (auto& s : systems_) s->OnSceneUnloading(*activeScene_);
@@ -680,10 +633,9 @@ void World::EndOfFrame() {
     });
 
     if (pendingLoad_) {
-        PendingLoad load = *pendingLoad_;
-        pendingLoad_.reset();
-        if (load.index >= 0) LoadSceneNow(load.index);
-        else LoadSceneNow(load.name);
+        auto load = std::move(pendingLoad_);
+        pendingLoad_ = nullptr;
+        load(*this);
     }
 
     std::erase(updateList_, nullptr);

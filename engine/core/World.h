@@ -70,7 +70,11 @@ public:
     // ---- objects ----
     // Takes a loose object (and its children) into the active scene, as a root or under `parent`.
     GameObject* Adopt(std::unique_ptr<GameObject> obj, Transform* parent = nullptr);
+    // The same, placed (world position and rotation) before it wakes, so its Awake sees where it is.
+    GameObject* Adopt(std::unique_ptr<GameObject> obj, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent = nullptr);
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Defined with prefabs (engine/scene/Prefab.cpp): build the prefab, then Adopt.
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
@@ -94,6 +98,15 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
     // ---- scenes ----
+    // The one way a scene enters the world: the scene layer builds it (objects
+    // parked in it, unowned), the world takes it and replaces the active scene now.
+    void TakeScene(std::unique_ptr<Scene> next);
+    // Runs `load` at the end of this frame (a later request replaces an earlier one).
+    void DeferSceneLoad(std::function<void(World&)> load) { pendingLoad_ = std::move(load); }
+    bool HasPendingSceneLoad() const { return bool(pendingLoad_); }
+
+    // Defined by the scene layer (engine/scene/SceneLoading.cpp), which resolves the
+    // build list and the files and hands the built scene to TakeScene.
     // Replaces the active scene at the end of the frame.
     void LoadScene(int buildIndex);
     void LoadScene(const std::string& name);
@@ -102,7 +115,6 @@ public:
     void LoadSceneNow(const std::string& nameOrPath);
     // Builds a scene from a file outside the build list (fixtures).
     void LoadSceneFile(const std::string& path);
-    bool HasPendingSceneLoad() const { return pendingLoad_.has_value(); }
 
     // ---- application events ----
     void SendApplicationFocus(bool focus);
@@ -159,10 +171,6 @@ private:
         Routine routine;
         uint64_t id;
     };
-    struct PendingLoad {
-        int index = -1;
-        std::string name;
-    };
 
     void RunRoutineStep(Component* c, Routine running, Routine::Handle inner, uint64_t id);
     void ReportRoutineError(Component* c, std::exception_ptr err);
@@ -173,7 +181,6 @@ private:
     void RunRoutines();
     void EndOfFrame();
     void DrainQueue();
-    void ReplaceActiveScene(std::unique_ptr<Scene> next);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void Register(Component& c);
@@ -196,7 +203,7 @@ private:
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<Object>> graveyard_; // freed at the end of the frame
-    std::optional<PendingLoad> pendingLoad_;
+    std::function<void(World&)> pendingLoad_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
 
@@ -206,7 +213,6 @@ private:
     World* previous_ = nullptr;
     friend class GameObject;
     friend class Component;
-    friend class SceneBuilder;
 };
 
 // ---- static front doors ----

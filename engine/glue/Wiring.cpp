@@ -1,6 +1,6 @@
 // Hooks between engine layers that must not know each other directly: the UI's
 // pointer-on-3D picker and the camera rig's wall probe both go through physics.
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

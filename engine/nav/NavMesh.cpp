@@ -360,7 +360,7 @@ NavMeshSystem* NavMeshSystem::Current() {
 }
 
 void NavMeshSystem::OnSceneLoaded(Scene& scene) {
-    settings_ = NavMeshBuildSettings::FromSceneSettings(scene.settings, scene.path.empty() ? scene.name : scene.path);
+    settings_ = NavMeshBuildSettings::FromSceneSettings(SceneSettings(scene), scene.path.empty() ? scene.name : scene.path);
     Rebake();
 }
 

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 
@@ -59,16 +59,10 @@ private:
 
 // Constraints read as one name or a list of names.
 template <>
-struct FieldCodec<RigidbodyConstraints> {
-    static std::string Name() { return "RigidbodyConstraints"; }
-    static void Read(RigidbodyConstraints& out, const YAML::Node& n, LoadContext& ctx) {
-        if (n.IsSequence()) {
-            int bits = 0;
-            for (const auto& item : n) bits |= codec::ReadEnum(typeid(RigidbodyConstraints), item, ctx);
-            out = RigidbodyConstraints(bits);
-        } else {
-            out = RigidbodyConstraints(codec::ReadEnum(typeid(RigidbodyConstraints), n, ctx));
-        }
+struct FieldTypeFor<RigidbodyConstraints> {
+    static const FieldType& Get() {
+        static const FieldType type = FlagsFieldType<RigidbodyConstraints>("RigidbodyConstraints");
+        return type;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "engine/core/Modules.h"
+#include "engine/platform/PlatformModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 

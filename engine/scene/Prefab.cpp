@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBuilder.h"
@@ -73,6 +74,27 @@ const Prefab* Resources::Load(const std::string& path) {
         Log::Error(std::string("Resources.Load: ") + e.what());
         return nullptr;
     }
+}
+
+// ---- instantiation: build the tree, then the world adopts it ----
+
+namespace {
+// A prefab that fails to build is reported and yields nothing.
+std::unique_ptr<GameObject> BuildOrReport(const Prefab& prefab) {
+    try {
+        return prefab.Build();
+    } catch (const DataError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+} // namespace
+
+GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) { return Adopt(BuildOrReport(prefab), parent); }
+
+GameObject* World::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    return Adopt(BuildOrReport(prefab), position, rotation, parent);
 }
 
 } // namespace engine

@@ -6,27 +6,12 @@
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
-class Scene {
-public:
-    std::string name;
-    std::string path;
-    int buildIndex = -1;
-    // The file's `settings:` map, for systems that bake per scene (navigation...).
-    YAML::Node settings;
-
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
-    std::vector<GameObject*> RootObjects() const;
-
-private:
-    friend class World;
-    friend class GameObject;
-    friend class Transform;
-    friend class SceneBuilder;
-    std::vector<std::unique_ptr<GameObject>> roots_;
-};
+// The `settings:` map of the file a scene was built from (null when none).
+YAML::Node SceneSettings(const Scene& scene);
 
 // Names of the 32 layers and the tags that scene data may use (content/project.yaml).
 class Project {

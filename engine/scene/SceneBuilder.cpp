@@ -137,7 +137,7 @@ void SceneBuilder::ReadComponentFields(Component& c, const TypeInfo& type, const
         }
         const FieldInfo* f = type.FindField(key);
         if (!f) ctx.Fail(kv.first, "unknown field '" + key + "' of " + type.name);
-        f->read(&c, kv.second, ctx);
+        codec::ReadField(*f, &c, kv.second, ctx);
     }
 }
 
@@ -210,7 +210,7 @@ void SceneBuilder::AttachChild(GameObject& parent, std::unique_ptr<GameObject> c
 }
 
 void SceneBuilder::GiveRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots) {
-    for (auto& r : roots) scene.roots_.push_back(std::move(r));
+    for (auto& r : roots) scene.AddBuiltRoot(std::move(r));
 }
 
 YAML::Node SceneBuilder::LoadYaml(const std::string& path) {

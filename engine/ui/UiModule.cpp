@@ -1,7 +1,7 @@
 #include <cctype>
 
 #include "engine/core/Event.h"
-#include "engine/core/Modules.h"
+#include "engine/ui/UiModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/ui/Controls.h"
@@ -18,9 +18,10 @@ template <class T, class V>
 void SetterField(TypeRegistry& r, const std::string& name, void (T::*set)(V)) {
     using P = std::remove_cvref_t<V>;
     auto* info = const_cast<TypeInfo*>(r.Of<T>());
-    info->fields.push_back(FieldInfo{name, FieldCodec<P>::Name(), [set](void* obj, const YAML::Node& n, LoadContext& ctx) {
+    const FieldType& type = FieldTypeFor<P>::Get();
+    info->fields.push_back(FieldInfo{name, FieldTypeName(type), &type, [set](void* obj, const FieldFill& fill) {
                                          P v{};
-                                         FieldCodec<P>::Read(v, n, ctx);
+                                         fill(&v);
                                          (static_cast<T*>(static_cast<Component*>(obj))->*set)(v);
                                      }});
 }

@@ -18,7 +18,7 @@
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/UrlOpener.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"

@@ -1,6 +1,6 @@
 #include "CoreTestTypes.h"
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 
 namespace coretest {
 

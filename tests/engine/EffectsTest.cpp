@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Material.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
-#include "app/runner/Runner.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -128,23 +127,6 @@ TEST_F(PhysicsBodyTest, TransformDrivenBodyDoesNotTunnelThroughThinWall) {
         world.DestroyImmediate(wall);
         world.DestroyImmediate(item);
     }
-}
-
-TEST_F(PhysicsBodyTest, TeleportKeepsVelocityAndRunnerTeleportIsFollowed) {
-    GameObject* ball = Ball("Ball", {0, 10, 0}, 0.5f);
-    auto* rb = ball->GetComponent<Rigidbody>();
-    rb->useGravity = false;
-    rb->SetVelocity({1, 0, 0});
-    Steps(5);
-
-    app::Runner runner(world, 0.02f);
-    app::AddCoreCommands(runner);
-    app::AddPhysicsCommands(runner);
-    ASSERT_EQ(runner.Run(app::ParseScript("teleport Ball 20 5 0\nframes 1\n", "teleport.script")), 0);
-    glm::vec3 p = ball->transform()->position();
-    EXPECT_NEAR(p.x, 20.02f, 0.01f);
-    EXPECT_NEAR(p.y, 5, 1e-3f);
-    EXPECT_NEAR(rb->velocity().x, 1, 1e-3f);
 }
 
 TEST_F(PhysicsBodyTest, RemovedRigidbodyLeavesAStaticCollider) {

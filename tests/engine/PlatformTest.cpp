@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/GameHost.h"
-#include "app/runner/Runner.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 
 using namespace engine;
@@ -76,40 +75,6 @@ TEST_F(PlatformTest, MemTotalParsing) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(Application::ParseMemTotalMb(c.text), c.mb) << c.text;
-}
-
-TEST_F(PlatformTest, MemoryAndReachabilityOverrides) {
-    EXPECT_GT(Application::systemMemorySize(), 0) << "read from /proc/meminfo";
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-
-    app::Options o;
-    o.offline = true;
-    o.memoryMb = 512;
-    app::ApplyPlatformOptions(o);
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
-    EXPECT_EQ(Application::systemMemorySize(), 512);
-
-    LogCapture logs;
-    Application::SetSystemMemorySizeOverride(-5);
-    EXPECT_EQ(Application::systemMemorySize(), 512) << "a negative size is refused";
-    Application::SetSystemMemorySizeOverride(std::nullopt);
-    EXPECT_GT(Application::systemMemorySize(), 0);
-}
-
-TEST_F(PlatformTest, RunnerCommandsSetReachabilityAndMemory) {
-    World world;
-    app::Runner runner(world, 1.0f / 60.0f);
-    app::AddAllCommands(runner);
-    auto script = app::ParseScript("online false\nmemory 900\n", "t.script");
-    EXPECT_EQ(runner.Run(script), 0);
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
-    EXPECT_EQ(Application::systemMemorySize(), 900);
-    EXPECT_EQ(runner.Run(app::ParseScript("online true\n", "t.script")), 0);
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-
-    for (const char* bad : {"online maybe\n", "memory lots\n", "memory -1\n", "online\n"})
-        EXPECT_EQ(runner.Run(app::ParseScript(bad, "t.script")), 2) << bad;
-    EXPECT_EQ(Application::systemMemorySize(), 900) << "a refused script changes nothing";
 }
 
 TEST_F(PlatformTest, QuitVibrateAndPermissions) {

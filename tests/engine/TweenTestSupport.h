@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"

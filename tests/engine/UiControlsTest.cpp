@@ -1,7 +1,5 @@
 #include "UiTestSupport.h"
 
-#include "app/runner/Runner.h"
-
 using namespace engine;
 
 namespace {
@@ -179,32 +177,3 @@ TEST_F(UiControlsTest, ButtonOverridesPressForOneFrameAndHoldUntilReleased) {
     EXPECT_TRUE(Controls::GetButtonUp("Sprint"));
 }
 
-TEST_F(UiControlsTest, RunnerCommandsClickExpectTextAxisAndButton) {
-    world->LoadSceneFile(CATGAME_TEST_FIXTURES "/ui/menu.yaml");
-    app::Runner runner(*world, 1 / 60.f);
-    app::AddUiCommands(runner);
-    app::AddCoreCommands(runner);
-    auto run = [&](const std::string& text) { return runner.Run(app::ParseScript(text, "ui.script")); };
-
-    EXPECT_EQ(run("expect text Canvas/Main/Play/Label Play\n"), 0);
-    EXPECT_EQ(run("expect text Canvas/Main/Play/Label Stop\n"), 1);
-    EXPECT_EQ(run("click Canvas/Shop\n"), 1);            // hidden
-    EXPECT_EQ(run("click Canvas/Main/Play/Label\n"), 1); // no button there
-    EXPECT_EQ(run("click Canvas/Main/Haptics\n"), 0);
-    EXPECT_TRUE(world->FindByPath("Canvas/Main/Haptics")->GetComponent<Toggle>()->isOn());
-    world->FindByPath("Canvas/Main/Play")->GetComponent<Button>()->interactable = false;
-    EXPECT_EQ(run("click Canvas/Main/Play\n"), 1);
-    world->FindByPath("Canvas/Main/Play")->GetComponent<Button>()->interactable = true;
-    EXPECT_EQ(run("click Canvas/Main/Play\nexpect active Canvas/Shop true\n"), 0);
-
-    EXPECT_EQ(run("axis Horizontal 0.5\n"), 0);
-    EXPECT_FLOAT_EQ(Controls::GetAxis("Horizontal"), 0.5f);
-    EXPECT_EQ(run("button Jump press\nframes 1\n"), 0);
-    EXPECT_TRUE(Controls::GetButtonDown("Jump"));
-    EXPECT_EQ(run("button Sprint down\nframes 1\n"), 0);
-    EXPECT_TRUE(Controls::GetButton("Sprint"));
-    EXPECT_EQ(run("button Sprint up\nframes 1\n"), 0);
-    EXPECT_FALSE(Controls::GetButton("Sprint"));
-    EXPECT_EQ(run("button Jump tap\n"), 2);
-    EXPECT_EQ(run("axis Horizontal fast\n"), 2);
-}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"

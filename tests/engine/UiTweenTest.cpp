@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/tween/UiTweens.h"

@@ -6,7 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"

@@ -11,7 +11,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"

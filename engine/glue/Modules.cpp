@@ -1,4 +1,4 @@
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -30,7 +30,5 @@ void AddEngineSystems(World& w) {
     AddEffectsSystems(w);
     WireEngineSystems(w);
 }
-
-void RegisterCoreTypes(TypeRegistry& r) { r.Add<Transform>("Transform"); }
 
 } // namespace engine
