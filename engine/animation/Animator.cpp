@@ -369,4 +369,23 @@ void AnimatorSystem::AfterUpdate() {
     std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
 }
 
+void Animator::Register(TypeRegistry& r) {
+    r.Add<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Method("SetTrigger", &Animator::SetTrigger)
+        .Method("ResetTrigger", &Animator::ResetTrigger)
+        .Method("Play", &Animator::PlayState);
+}
+
+void Animation::Register(TypeRegistry& r) {
+    r.Add<Animation>("Animation")
+        .Field("clips", &Animation::clips)
+        .Field("clip", &Animation::clip)
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Method("Play", &Animation::PlayNamed)
+        .Method("Stop", &Animation::Stop)
+        .Method("Rewind", &Animation::Rewind);
+}
+
 } // namespace engine

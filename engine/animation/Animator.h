@@ -12,6 +12,8 @@ namespace engine {
 // Plays a controller's state machine on its object; advanced by AnimatorSystem.
 class Animator : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     // Name of <content>/animators/<controller>.yaml.
     std::string controller;
     float speed = 1;
@@ -79,6 +81,8 @@ struct LegacyClip {
 // Old-style clip player: a list of named clips, one playing at a time.
 class Animation : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::vector<LegacyClip> clips;
     // Default clip for Play(); the first clip when empty.
     std::string clip;

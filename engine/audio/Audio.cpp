@@ -239,4 +239,24 @@ void AudioSystem::AfterUpdate() {
     live_.ForEachActive([dt](AudioSource& s) { s.Advance(dt); });
 }
 
+void AudioListener::Register(TypeRegistry& r) {
+    r.Add<AudioListener>("AudioListener");
+}
+
+void AudioSource::Register(TypeRegistry& r) {
+    r.Add<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute)
+        .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
+        .Method("PlayOneShot", &AudioSource::PlayOneShotNamed);
+}
+
 } // namespace engine

@@ -78,6 +78,8 @@ private:
 // The ears of the scene. The statics are global, as on phones.
 class AudioListener : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     // Paused: no source advances, nothing new is heard.
     static inline bool pause = false;
     // Master volume 0..1 the player applies on top of each cue.
@@ -87,6 +89,8 @@ public:
 
 class AudioSource : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::string clip; // clip name in scene data
     float volume = 1;
     float pitch = 1;

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-void RegisterCoreTypes(TypeRegistry& r) { r.Add<Transform>("Transform"); }
+void RegisterCoreTypes(TypeRegistry& r) { Transform::Register(r); }
 
 } // namespace engine

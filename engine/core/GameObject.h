@@ -26,6 +26,8 @@ class ControllerColliderHit;
 
 // A behaviour attached to a game object. The engine calls the virtual steps
 // below at fixed points of the object's life; see World for the order.
+class TypeRegistry;
+
 class Component : public Object {
 public:
     Component() = default;
@@ -105,6 +107,8 @@ enum class Space { Self, World };
 
 class Transform final : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }

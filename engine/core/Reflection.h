@@ -119,6 +119,19 @@ public:
         return *this;
     }
 
+    // A field written through a setter (clamping, side effects) rather than directly.
+    template <class C, class V>
+    TypeBuilder& Setter(const std::string& name, void (C::*set)(V)) {
+        using P = std::remove_cvref_t<V>;
+        const FieldType& type = FieldTypeFor<P>::Get();
+        info_.fields.push_back(FieldInfo{name, FieldTypeName(type), &type, [set](void* obj, const FieldFill& fill) {
+                                             P v{};
+                                             fill(&v);
+                                             (static_cast<T*>(static_cast<Component*>(obj))->*set)(v);
+                                         }});
+        return *this;
+    }
+
     template <class C>
     TypeBuilder& Method(const std::string& name, void (C::*fn)()) {
         info_.methods.push_back(MethodInfo{name, ArgKind::None, [fn](Component& c, const ArgValue&) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/core/Scene.h"
@@ -246,5 +247,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Touch();
     if (self->world_) self->RefreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
 }
+
+void Transform::Register(TypeRegistry& r) { r.Add<Transform>("Transform"); }
 
 } // namespace engine

@@ -9,21 +9,7 @@ namespace engine {
 
 // Renderers and outlines register here too: the render module belongs to the camera code.
 void RegisterEffectsTypes(TypeRegistry& r) {
-    r.Add<ParticleSystem>("ParticleSystem")
-        .Field("duration", &ParticleSystem::duration)
-        .Field("loop", &ParticleSystem::loop)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("emissionRate", &ParticleSystem::emissionRate)
-        .Field("burstCount", &ParticleSystem::burstCount)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Method("Play", &ParticleSystem::Play)
-        .Method("Stop", &ParticleSystem::StopEmitting)
-        .Method("Clear", &ParticleSystem::Clear)
-        .Method("Emit", &ParticleSystem::Emit);
+    ParticleSystem::Register(r);
 
     r.AddEnum<MeshKind>("MeshKind", {{"Box", MeshKind::Box},
                                      {"Sphere", MeshKind::Sphere},
@@ -32,26 +18,16 @@ void RegisterEffectsTypes(TypeRegistry& r) {
                                      {"Plane", MeshKind::Plane},
                                      {"Quad", MeshKind::Quad},
                                      {"Compound", MeshKind::Compound}});
-    r.Add<Renderer>("Renderer")
-        .Field("mesh", &Renderer::mesh)
-        .Field("meshName", &Renderer::meshName)
-        .Field("meshSize", &Renderer::meshSize)
-        .Field("materials", &Renderer::materials)
-        .Field("hasColorOverride", &Renderer::hasColorOverride)
-        .Field("colorOverride", &Renderer::colorOverride)
-        .Method("SetMaterial", &Renderer::SetMaterial);
-    r.Add<MeshRenderer, Renderer>("MeshRenderer");
-    r.Add<SkinnedMeshRenderer, MeshRenderer>("SkinnedMeshRenderer");
+    Renderer::Register(r);
+    MeshRenderer::Register(r);
+    SkinnedMeshRenderer::Register(r);
 
     r.AddEnum<OutlineMode>("OutlineMode", {{"OutlineAll", OutlineMode::OutlineAll},
                                            {"OutlineVisible", OutlineMode::OutlineVisible},
                                            {"OutlineHidden", OutlineMode::OutlineHidden},
                                            {"OutlineAndSilhouette", OutlineMode::OutlineAndSilhouette},
                                            {"SilhouetteOnly", OutlineMode::SilhouetteOnly}});
-    r.Add<Outline>("Outline")
-        .Field("mode", &Outline::mode)
-        .Field("outlineColor", &Outline::outlineColor)
-        .Field("outlineWidth", &Outline::outlineWidth);
+    Outline::Register(r);
 }
 
 void AddEffectsSystems(World& w) {

@@ -1,5 +1,7 @@
 #include "engine/effects/ParticleSystem.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,6 +98,24 @@ void ParticleSystemSystem::Untrack(ParticleSystem* p) { live_.Remove(p); }
 void ParticleSystemSystem::AfterUpdate() {
     float dt = Time::deltaTime();
     live_.ForEachActive([dt](ParticleSystem& p) { p.Simulate(dt); });
+}
+
+void ParticleSystem::Register(TypeRegistry& r) {
+    r.Add<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::StopEmitting)
+        .Method("Clear", &ParticleSystem::Clear)
+        .Method("Emit", &ParticleSystem::Emit);
 }
 
 } // namespace engine

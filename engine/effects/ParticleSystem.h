@@ -10,6 +10,8 @@ namespace engine {
 // A burst or stream of particles. Only counts and ages are simulated; the player draws them.
 class ParticleSystem : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     float duration = 1;      // seconds of one emission cycle
     bool loop = false;
     bool playOnAwake = true; // plays on every activation

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 
@@ -94,6 +95,13 @@ NavGeometry NavMeshSource::Collect(const World& world) {
     for (GameObject* root : world.Roots())
         if (root) CollectFrom(*root, g);
     return g;
+}
+
+void NavMeshBox::Register(TypeRegistry& r) {
+    r.Add<NavMeshBox>("NavMeshBox")
+        .Field("center", &NavMeshBox::center)
+        .Field("size", &NavMeshBox::size)
+        .Field("walkable", &NavMeshBox::walkable);
 }
 
 } // namespace engine

@@ -31,6 +31,8 @@ void AppendBoxTriangles(const glm::mat4& m, const glm::vec3& center, const glm::
 // A box of solid geometry for the bake, in the object's local space.
 class NavMeshBox : public Component, public INavGeometrySource {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     bool walkable = true;

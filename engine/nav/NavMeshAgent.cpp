@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Math.h"
 #include "engine/nav/NavMesh.h"
 
@@ -246,6 +247,25 @@ void NavMeshAgent::WriteTransform(const glm::vec3& faceVelocity, float dt) {
         if (IsFinite(next) && Angle(now, next) > 1e-4f) t->SetRotation(next);
     }
     seenVersion_ = t->Version();
+}
+
+void NavMeshAgent::Register(TypeRegistry& r) {
+    r.Add<NavMeshAgent>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Field("autoBraking", &NavMeshAgent::autoBraking)
+        .Field("isStopped", &NavMeshAgent::isStopped)
+        .Field("updatePosition", &NavMeshAgent::updatePosition)
+        .Field("updateRotation", &NavMeshAgent::updateRotation)
+        .Field("areaMask", &NavMeshAgent::areaMask)
+        .Method("Stop", &NavMeshAgent::Stop)
+        .Method("Resume", &NavMeshAgent::Resume)
+        .Method("ResetPath", &NavMeshAgent::ResetPath);
 }
 
 } // namespace engine

@@ -18,6 +18,8 @@ class NavMeshSystem;
 // While disabled or inactive every call is a no-op returning false / zero.
 class NavMeshAgent : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     float speed = 3.5f;
     float angularSpeed = 120.0f; // degrees per second
     float acceleration = 8.0f;

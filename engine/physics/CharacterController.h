@@ -9,6 +9,8 @@ namespace physics_detail { struct ControllerState; }
 // in trigger events and reports what it hits through OnControllerColliderHit.
 class CharacterController : public Collider {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec3 center{0};
     float radius = 0.5f;
     float height = 2.0f;

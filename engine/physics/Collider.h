@@ -17,6 +17,8 @@ namespace physics_detail { struct ColliderState; }
 // in which case it is part of that body (the nearest one).
 class Collider : public Component, public INavGeometrySource {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     // Static solid colliders are navigation geometry; triggers are not.
     void CollectNavTriangles(std::vector<glm::vec3>& verts, std::vector<int>& tris) const override;
     bool isTrigger = false;
@@ -46,6 +48,8 @@ protected:
 
 class BoxCollider : public Collider {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec3 center{0};
     glm::vec3 size{1};
     Kind ShapeKind() const override { return Kind::Box; }
@@ -53,6 +57,8 @@ public:
 
 class SphereCollider : public Collider {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec3 center{0};
     float radius = 0.5f;
     Kind ShapeKind() const override { return Kind::Sphere; }
@@ -60,6 +66,8 @@ public:
 
 class CapsuleCollider : public Collider {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec3 center{0};
     float radius = 0.5f;
     float height = 2.0f;
@@ -71,6 +79,8 @@ public:
 // body (Bullet moving meshes are not worth it here) and logged once.
 class MeshCollider : public Collider {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::vector<glm::vec3> vertices;
     std::vector<int> triangles; // three vertex indices per triangle
     bool convex = false;        // accepted for data compatibility, ignored

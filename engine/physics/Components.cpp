@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -289,6 +290,34 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float rad
 
 bool Physics::CheckSphere(const glm::vec3& centre, float radius, int layerMask, QueryTriggerInteraction q) {
     return !OverlapSphere(centre, radius, layerMask, q).empty();
+}
+
+void Rigidbody::Register(TypeRegistry& r) {
+    r.Add<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("constraints", &Rigidbody::constraints)
+        .Method("WakeUp", &Rigidbody::WakeUp)
+        .Method("Sleep", &Rigidbody::Sleep);
+}
+
+void Collider::Register(TypeRegistry& r) {
+    // Fields of the base are found through it: each derived collider lists only its own.
+    r.Add<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
+}
+
+void CharacterController::Register(TypeRegistry& r) {
+    r.Add<CharacterController, Collider>("CharacterController")
+        .Field("center", &CharacterController::center)
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("minMoveDistance", &CharacterController::minMoveDistance);
 }
 
 } // namespace engine

@@ -25,44 +25,15 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
                                                                    {"Ignore", QueryTriggerInteraction::Ignore},
                                                                    {"Collide", QueryTriggerInteraction::Collide}});
 
-    r.Add<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("constraints", &Rigidbody::constraints)
-        .Method("WakeUp", &Rigidbody::WakeUp)
-        .Method("Sleep", &Rigidbody::Sleep);
+    Rigidbody::Register(r);
 
-    r.Add<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
-    r.Add<BoxCollider, Collider>("BoxCollider")
-        .Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
-    r.Add<SphereCollider, Collider>("SphereCollider")
-        .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
-    r.Add<CapsuleCollider, Collider>("CapsuleCollider")
-        .Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
-    r.Add<MeshCollider, Collider>("MeshCollider")
-        .Field("isTrigger", &MeshCollider::isTrigger)
-        .Field("vertices", &MeshCollider::vertices)
-        .Field("triangles", &MeshCollider::triangles)
-        .Field("convex", &MeshCollider::convex);
-    r.Add<CharacterController, Collider>("CharacterController")
-        .Field("center", &CharacterController::center)
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth)
-        .Field("minMoveDistance", &CharacterController::minMoveDistance);
+    // Fields of the base are found through it: each derived collider lists only its own.
+    Collider::Register(r);
+    BoxCollider::Register(r);
+    SphereCollider::Register(r);
+    CapsuleCollider::Register(r);
+    MeshCollider::Register(r);
+    CharacterController::Register(r);
 }
 
 void AddPhysicsSystems(World& w) {

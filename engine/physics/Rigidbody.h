@@ -16,6 +16,8 @@ namespace physics_detail { struct BodyState; }
 // without a nearer Rigidbody. The centre of mass is the object's origin.
 class Rigidbody : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     float mass = 1.0f;
     bool useGravity = true;
     bool isKinematic = false;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Math.h"
@@ -129,6 +130,18 @@ std::vector<Camera*> Camera::allCameras() {
         if (c->isActiveAndEnabled() && !c->gameObject()->IsDestroyPending()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
+}
+
+void Camera::Register(TypeRegistry& r) {
+    r.Add<Camera>("Camera")
+        .Field("orthographic", &Camera::orthographic)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 } // namespace engine

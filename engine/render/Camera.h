@@ -17,6 +17,8 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     bool orthographic = false;
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;

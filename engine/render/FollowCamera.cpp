@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 
@@ -88,6 +89,23 @@ void FollowCamera::LateUpdate() {
         return;
     }
     self->SetPositionAndRotation(outPosition, outRotation);
+}
+
+void FollowCamera::Register(TypeRegistry& r) {
+    r.Add<FollowCamera>("FollowCamera")
+        .Field("target", &FollowCamera::target)
+        .Field("distance", &FollowCamera::distance)
+        .Field("height", &FollowCamera::height)
+        .Field("offset", &FollowCamera::offset)
+        .Field("followPitch", &FollowCamera::followPitch)
+        .Field("positionDamping", &FollowCamera::positionDamping)
+        .Field("rotationDamping", &FollowCamera::rotationDamping)
+        .Field("cameraRadius", &FollowCamera::cameraRadius)
+        .Field("minDistance", &FollowCamera::minDistance)
+        .Field("pullOutDamping", &FollowCamera::pullOutDamping)
+        .Field("shakePosition", &FollowCamera::shakePosition)
+        .Field("shakeRotation", &FollowCamera::shakeRotation)
+        .Method("Snap", &FollowCamera::Snap);
 }
 
 } // namespace engine

@@ -16,6 +16,8 @@ namespace engine {
 // when the transform is written and never fed back into the rig.
 class FollowCamera : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     // What the rig needs from the world: the distance along a ray from origin
     // (unit dir) to the first wall within maxDistance, or nothing. Null: no pull-in.
     using ObstacleProbe = std::function<std::optional<float>(glm::vec3 origin, glm::vec3 dir, float maxDistance)>;

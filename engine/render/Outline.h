@@ -9,6 +9,8 @@ enum class OutlineMode { OutlineAll, OutlineVisible, OutlineHidden, OutlineAndSi
 // Highlight around an object (aimed items); on/off is the component's enabled flag.
 class Outline : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     OutlineMode mode = OutlineMode::OutlineAll;
     Color outlineColor = Color::white;
     float outlineWidth = 2.0f; // pixels

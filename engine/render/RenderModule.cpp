@@ -7,29 +7,8 @@
 namespace engine {
 
 void RegisterRenderTypes(TypeRegistry& r) {
-    r.Add<Camera>("Camera")
-        .Field("orthographic", &Camera::orthographic)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask)
-        .Field("backgroundColor", &Camera::backgroundColor);
-    r.Add<FollowCamera>("FollowCamera")
-        .Field("target", &FollowCamera::target)
-        .Field("distance", &FollowCamera::distance)
-        .Field("height", &FollowCamera::height)
-        .Field("offset", &FollowCamera::offset)
-        .Field("followPitch", &FollowCamera::followPitch)
-        .Field("positionDamping", &FollowCamera::positionDamping)
-        .Field("rotationDamping", &FollowCamera::rotationDamping)
-        .Field("cameraRadius", &FollowCamera::cameraRadius)
-        .Field("minDistance", &FollowCamera::minDistance)
-        .Field("pullOutDamping", &FollowCamera::pullOutDamping)
-        .Field("shakePosition", &FollowCamera::shakePosition)
-        .Field("shakeRotation", &FollowCamera::shakeRotation)
-        .Method("Snap", &FollowCamera::Snap);
+    Camera::Register(r);
+    FollowCamera::Register(r);
 }
 
 void AddRenderSystems(World&) {}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -64,5 +65,20 @@ Bounds Renderer::bounds() const {
     if (!IsFinite(center) || !IsFinite(ext)) return Bounds{};
     return Bounds::FromCenterSize(center, ext * 2.0f);
 }
+
+void Renderer::Register(TypeRegistry& r) {
+    r.Add<Renderer>("Renderer")
+        .Field("mesh", &Renderer::mesh)
+        .Field("meshName", &Renderer::meshName)
+        .Field("meshSize", &Renderer::meshSize)
+        .Field("materials", &Renderer::materials)
+        .Field("hasColorOverride", &Renderer::hasColorOverride)
+        .Field("colorOverride", &Renderer::colorOverride)
+        .Method("SetMaterial", &Renderer::SetMaterial);
+}
+
+void MeshRenderer::Register(TypeRegistry& r) { r.Add<MeshRenderer, Renderer>("MeshRenderer"); }
+
+void SkinnedMeshRenderer::Register(TypeRegistry& r) { r.Add<SkinnedMeshRenderer, MeshRenderer>("SkinnedMeshRenderer"); }
 
 } // namespace engine

@@ -13,6 +13,8 @@ enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Quad, Compound };
 // Draws a primitive (or a named compound prop) with shared materials.
 class Renderer : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     MeshKind mesh = MeshKind::Box;
     // Name of a compound prop the player assembles (used with mesh: Compound).
     std::string meshName;
@@ -41,8 +43,14 @@ public:
     bool IsPassive() const override { return true; }
 };
 
-class MeshRenderer : public Renderer {};
+class MeshRenderer : public Renderer {
+public:
+    static void Register(TypeRegistry& r);
+};
 // Characters; drawn like a mesh renderer.
-class SkinnedMeshRenderer : public MeshRenderer {};
+class SkinnedMeshRenderer : public MeshRenderer {
+public:
+    static void Register(TypeRegistry& r);
+};
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
@@ -170,4 +171,33 @@ std::vector<Graphic*> GraphicsInDrawOrder() {
 }
 
 } // namespace ui
+
+void RectTransform::Register(TypeRegistry& r) {
+    r.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Method("Stretch", &RectTransform::Stretch)
+        .Setter("offsetMin", &RectTransform::SetOffsetMin)
+        .Setter("offsetMax", &RectTransform::SetOffsetMax);
+}
+
+void Canvas::Register(TypeRegistry& r) {
+    r.Add<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void CanvasGroup::Register(TypeRegistry& r) {
+    r.Add<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
 } // namespace engine

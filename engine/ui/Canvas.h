@@ -28,6 +28,8 @@ struct Rect {
 // localScale (x, y) scales the rect around the pivot; rotation is not used.
 class RectTransform : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -57,6 +59,8 @@ public:
 // Root of a UI tree. Scales its contents with the screen size against a reference resolution.
 class Canvas : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     glm::vec2 referenceResolution{1920, 1080};
     bool scaleWithScreenSize = true;
     // 0 matches the width, 1 the height; blends in between (log scale).
@@ -75,6 +79,8 @@ public:
 // Fades and blocks a whole subtree.
 class CanvasGroup : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

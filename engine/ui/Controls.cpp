@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -222,6 +223,29 @@ void ControlButton::OnDisable() {
     if (!held_) return;
     held_ = false;
     upFrame_ = Time::frameCount();
+}
+
+void Joystick::Register(TypeRegistry& r) {
+    r.Add<Joystick>("Joystick")
+        .Field("horizontalAxis", &Joystick::horizontalAxis)
+        .Field("verticalAxis", &Joystick::verticalAxis)
+        .Field("axes", &Joystick::axes)
+        .Field("deadZone", &Joystick::deadZone)
+        .Field("handleRange", &Joystick::handleRange)
+        .Field("handle", &Joystick::handle)
+        .Field("onFirstUse", &Joystick::onFirstUse);
+}
+
+void TouchPad::Register(TypeRegistry& r) {
+    r.Add<TouchPad>("TouchPad")
+        .Field("horizontalAxis", &TouchPad::horizontalAxis)
+        .Field("verticalAxis", &TouchPad::verticalAxis)
+        .Field("sensitivity", &TouchPad::sensitivity)
+        .Field("onFirstUse", &TouchPad::onFirstUse);
+}
+
+void ControlButton::Register(TypeRegistry& r) {
+    r.Add<ControlButton>("ControlButton").Field("buttonName", &ControlButton::buttonName);
 }
 
 } // namespace engine

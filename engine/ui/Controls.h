@@ -59,6 +59,8 @@ enum class JoystickAxes { Both, Horizontal, Vertical };
 class Joystick : public ControlBase, public IPointerDownHandler, public IBeginDragHandler, public IDragHandler,
                  public IPointerUpHandler {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     JoystickAxes axes = JoystickAxes::Both;
@@ -90,6 +92,8 @@ private:
 // A look pad: drag movement this frame x sensitivity.
 class TouchPad : public ControlBase, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::string horizontalAxis = "Mouse X";
     std::string verticalAxis = "Mouse Y";
     float sensitivity = 0.1f;
@@ -113,6 +117,8 @@ private:
 // An on-screen button: "Jump" read with GetButtonDown, "Sprint" held with GetButton.
 class ControlButton : public ControlBase, public IPointerDownHandler, public IPointerUpHandler {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::string buttonName = "Jump";
 
     bool held() const { return held_; }

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,5 +18,34 @@ Rect Graphic::ScreenRect() const {
 }
 
 void Image::SetFillAmount(float v) { fillAmount_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+void Graphic::Register(TypeRegistry& r) {
+    r.Add<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Image::Register(TypeRegistry& r) {
+    r.Add<Image, Graphic>("Image")
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("imageType", &Image::type) // "type" names the component in a components list
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Method("SetFillAmount", &Image::SetFillAmount)
+        .Setter("fillAmount", &Image::SetFillAmount);
+}
+
+void Text::Register(TypeRegistry& r) {
+    r.Add<Text, Graphic>("Text")
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("bestFit", &Text::bestFit)
+        .Field("bestFitMinSize", &Text::bestFitMinSize)
+        .Field("bestFitMaxSize", &Text::bestFitMaxSize)
+        .Method("SetText", &Text::SetText);
+}
 
 } // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 // Something drawn in a UI tree; also what the pointer can hit.
 class Graphic : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     Color color = Color::white;
     bool raycastTarget = true;
     // Multiplier set by buttons and toggles (pressed, disabled...); white = none.
@@ -30,6 +32,8 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::string sprite; // sprite name; empty draws a plain rectangle
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -51,6 +55,8 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Graphic {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     std::string text;
     std::string font; // font name; empty uses the default
     int fontSize = 14;

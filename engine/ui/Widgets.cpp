@@ -1,5 +1,6 @@
 #include "engine/ui/Widgets.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -155,6 +156,40 @@ void InputField::Update() {
         if (ch != '\n' && ch != '\r' && ch != '\b') next += ch;
     if (next != text_) SetText(next);
     if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+}
+
+void Selectable::Register(TypeRegistry& r) {
+    r.Add<Selectable>("Selectable")
+        .Field("interactable", &Selectable::interactable)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("colorTint", &Selectable::colorTint)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor);
+}
+
+void Button::Register(TypeRegistry& r) {
+    r.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+}
+
+void Toggle::Register(TypeRegistry& r) {
+    r.Add<Toggle, Selectable>("Toggle")
+        .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Method("SetIsOn", &Toggle::SetIsOn)
+        .Method("Flip", &Toggle::Flip)
+        .Setter("isOn", &Toggle::SetIsOnWithoutNotify);
+}
+
+void InputField::Register(TypeRegistry& r) {
+    r.Add<InputField, Selectable>("InputField")
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Method("SetText", &InputField::SetText)
+        .Setter("text", &InputField::SetTextWithoutNotify);
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 // Base of controls a player can use: interactable state and colour tint.
 class Selectable : public Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     bool interactable = true;
     // Tinted graphic; the object's own Graphic when empty.
     Ref<Graphic> targetGraphic;
@@ -32,6 +34,8 @@ protected:
 
 class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     Event onClick;
 
     // A click as the player makes it: onClick when interactable.
@@ -44,6 +48,8 @@ public:
 
 class Toggle : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     EventOf<bool> onValueChanged;
     // Shown (enabled) while on.
     Ref<Graphic> graphic;
@@ -68,6 +74,8 @@ private:
 // are added while focused; Return or a click elsewhere ends the edit.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(TypeRegistry& r);
     // 0: no limit. Counted in characters (UTF-8 code points).
     int characterLimit = 0;
     EventOf<std::string> onValueChanged;

@@ -1,5 +1,6 @@
 #include "game/ads/Ads_Manager.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -18,6 +19,13 @@ void Ads_Manager::Awake() {
 
 void Ads_Manager::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
+}
+
+void Ads_Manager::Register(engine::TypeRegistry& r) {
+    r.Add<Ads_Manager>("Ads_Manager")
+        .Method("ShowGenericInterstitialAd", &Ads_Manager::ShowGenericInterstitialAd)
+        .Method("ThirdMenuAd", &Ads_Manager::ThirdMenuAd)
+        .Method("FourthMenuAd", &Ads_Manager::FourthMenuAd);
 }
 
 } // namespace game

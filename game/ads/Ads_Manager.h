@@ -10,6 +10,8 @@ namespace game {
 // normal: every caller tests for it.
 class Ads_Manager : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     using RewardUserDelegate = std::function<void()>;
     static engine::Ref<Ads_Manager> instance;
 

@@ -9,6 +9,8 @@ namespace game {
 // here so far; the fetch arrives with the advertising work.
 class RemoteConfigurationSetting : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     static engine::Ref<RemoteConfigurationSetting> instance;
 
     bool InGameAd = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -24,6 +25,10 @@ void EntryLoader::LoadNext() {
         return;
     }
     engine::World::Require().LoadScene(sceneIndex);
+}
+
+void EntryLoader::Register(engine::TypeRegistry& r) {
+    r.Add<EntryLoader>("EntryLoader").Field("sceneIndex", &EntryLoader::sceneIndex).Field("delay", &EntryLoader::delay).Method("LoadNext", &EntryLoader::LoadNext);
 }
 
 } // namespace game

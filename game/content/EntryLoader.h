@@ -7,6 +7,8 @@ namespace game {
 // first-run flow takes over that job.
 class EntryLoader : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     int sceneIndex = 1;
     float delay = 0.5f; // seconds
 

@@ -26,6 +26,8 @@ namespace game {
 // haptics and settings. One per menu and gameplay scene.
 class GameManager : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     static engine::Ref<GameManager> instance;
 
     // ---- start-up, scenes, modes, loading (GameManager.cpp, GameManagerScenes.cpp) ----

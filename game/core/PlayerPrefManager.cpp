@@ -1,6 +1,7 @@
 #include "game/core/PlayerPrefManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/PrefKeys.h"
@@ -29,6 +30,10 @@ void PlayerPrefManager::Start() {
 
 void PlayerPrefManager::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+}
+
+void PlayerPrefManager::Register(engine::TypeRegistry& r) {
+    r.Add<PlayerPrefManager>("PlayerPrefManager");
 }
 
 } // namespace game

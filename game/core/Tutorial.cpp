@@ -1,5 +1,6 @@
 #include "game/core/Tutorial.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
@@ -40,6 +41,16 @@ void Tutorial::ShowMsg(const std::string& msg) {
 void Tutorial::DisableTutorial() {
     CancelInvoke("DisableTutorial");
     if (TutorialPanel) TutorialPanel->SetActive(false);
+}
+
+void Tutorial::Register(engine::TypeRegistry& r) {
+    r.Add<Tutorial>("Tutorial")
+        .Field("TutorialPanel", &Tutorial::TutorialPanel)
+        .Field("TutorialTxt", &Tutorial::TutorialTxt)
+        .Method("ShowMsg", &Tutorial::ShowMsg)
+        .Method("DisableTutorial", &Tutorial::DisableTutorial)
+        .Method("SetOpenState", &Tutorial::SetOpenState)
+        .Method("MoveJoy", &Tutorial::MoveJoy);
 }
 
 } // namespace game

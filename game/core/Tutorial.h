@@ -11,6 +11,8 @@ namespace game {
 // straight to that end a second after the scene starts.
 class Tutorial : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     static engine::Ref<Tutorial> instance;
 
     engine::Ref<engine::GameObject> TutorialPanel;

@@ -19,6 +19,8 @@ class GameManager;
 // The granny: wanders the navigation mesh, turns on the cat when hit and chases it.
 class Granny : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     static engine::Ref<Granny> instance;
 
     engine::Ref<PlayerDetection> player;

@@ -260,4 +260,25 @@ void Item::FootballKeepers(bool enable) {
     }
 }
 
+void Item::Register(engine::TypeRegistry& r) {
+    r.Add<Item>("Item")
+        .Field("t", &Item::t)
+        .Field("speed", &Item::speed)
+        .Field("HitGrannyFx", &Item::HitGrannyFx)
+        .Field("DropSoundFx", &Item::DropSoundFx)
+        .Field("BreakSound", &Item::BreakSound)
+        .Field("isDart", &Item::isDart)
+        .Field("ItemPieces", &Item::ItemPieces)
+        .Field("rotate", &Item::rotate)
+        .Field("rotate_Angle", &Item::rotate_Angle)
+        .Field("isSpecial", &Item::isSpecial)
+        .Field("SpecialParticles", &Item::SpecialParticles)
+        .Field("isFootball", &Item::isFootball)
+        .Method("RandomThrow", &Item::RandomThrow)
+        .Method("DestroyItem", &Item::DestroyItem)
+        .Method("HitItem", &Item::HitItem)
+        .Method("PlaySound", &Item::PlaySound)
+        .Method("SpecialPartclesOn", &Item::SpecialPartclesOn);
+}
+
 } // namespace game

@@ -23,6 +23,8 @@ bool SendToComponents(engine::GameObject* obj, std::string_view method, const en
 // granny) and can be knocked or broken by the paw while it lies.
 class Item : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     engine::Ref<PlayerDetection> playerDetection;
     engine::Ref<GameManager> gameManager;
     engine::Ref<engine::Rigidbody> rb;

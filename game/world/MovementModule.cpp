@@ -18,29 +18,7 @@ void RegisterMovementTypes(engine::TypeRegistry& r) {
         .Field("cursorLocked", &ThirdPersonInputs::cursorLocked)
         .Method("JumpInput", &ThirdPersonInputs::JumpInput)
         .Method("SprintInput", &ThirdPersonInputs::SprintInput);
-    r.Add<ThirdPersonController>("ThirdPersonController")
-        .Field("MoveSpeed", &ThirdPersonController::MoveSpeed)
-        .Field("SprintSpeed", &ThirdPersonController::SprintSpeed)
-        .Field("SpeedChangeRate", &ThirdPersonController::SpeedChangeRate)
-        .Field("JumpHeight", &ThirdPersonController::JumpHeight)
-        .Field("Gravity", &ThirdPersonController::Gravity)
-        .Field("JumpTimeout", &ThirdPersonController::JumpTimeout)
-        .Field("FallTimeout", &ThirdPersonController::FallTimeout)
-        .Field("Grounded", &ThirdPersonController::Grounded)
-        .Field("GroundedOffset", &ThirdPersonController::GroundedOffset)
-        .Field("GroundedRadius", &ThirdPersonController::GroundedRadius)
-        .Field("GroundLayers", &ThirdPersonController::GroundLayers)
-        .Field("CameraTarget", &ThirdPersonController::CameraTarget)
-        .Field("TopClamp", &ThirdPersonController::TopClamp)
-        .Field("BottomClamp", &ThirdPersonController::BottomClamp)
-        .Field("CameraAngleOverride", &ThirdPersonController::CameraAngleOverride)
-        .Field("LockCameraPosition", &ThirdPersonController::LockCameraPosition)
-        .Field("sprintParticle", &ThirdPersonController::sprintParticle)
-        .Field("jumpParticle", &ThirdPersonController::jumpParticle)
-        .Field("landParticle", &ThirdPersonController::landParticle)
-        .Field("MaxJumps", &ThirdPersonController::MaxJumps)
-        .Method("OnFootstep", &ThirdPersonController::OnFootstep)
-        .Method("OnLand", &ThirdPersonController::OnLand);
+    ThirdPersonController::Register(r);
 }
 
 } // namespace game

@@ -327,4 +327,39 @@ void PlayerDetection::OnTriggerExit(engine::Collider& other) {
     (void)other;
 }
 
+void SetOutline::Register(engine::TypeRegistry& r) {
+    r.Add<SetOutline>("SetOutline")
+        .Field("outlineSet", &SetOutline::outlineSet)
+        .Method("OutlineEnable", &SetOutline::OutlineEnable)
+        .Method("OutlineDisable", &SetOutline::OutlineDisable);
+}
+
+void PlayerDetection::Register(engine::TypeRegistry& r) {
+    r.Add<PlayerDetection>("PlayerDetection")
+        .Field("grandma", &PlayerDetection::grandma)
+        .Field("detectRange", &PlayerDetection::detectRange)
+        .Field("ItemPikPos", &PlayerDetection::ItemPikPos)
+        .Field("ItemPikBtn", &PlayerDetection::ItemPikBtn)
+        .Field("ItemThrowBtn", &PlayerDetection::ItemThrowBtn)
+        .Field("SpecialPikBtn", &PlayerDetection::SpecialPikBtn)
+        .Field("Attack_Hand", &PlayerDetection::Attack_Hand)
+        .Field("Grab_Hand", &PlayerDetection::Grab_Hand)
+        .Field("Crosshair", &PlayerDetection::Crosshair)
+        .Field("CatFoot", &PlayerDetection::CatFoot)
+        .Field("CatBody", &PlayerDetection::CatBody)
+        .Field("rayOffset", &PlayerDetection::rayOffset)
+        .Field("QuestPanel", &PlayerDetection::QuestPanel)
+        .Method("PikBox", &PlayerDetection::PikBox)
+        .Method("PikSpecialItem", &PlayerDetection::PikSpecialItem)
+        .Method("ThrowBox", &PlayerDetection::ThrowBox)
+        .Method("ItemPikBtnStatus", &PlayerDetection::ItemPikBtnStatus)
+        .Method("ItemThrowBtnStatus", &PlayerDetection::ItemThrowBtnStatus)
+        .Method("GrabHandAnim", &PlayerDetection::GrabHandAnim)
+        .Method("AttackHandAnim", &PlayerDetection::AttackHandAnim)
+        .Method("AttackCat", &PlayerDetection::AttackCat)
+        .Method("ResetPunch", &PlayerDetection::ResetPunch)
+        .Method("QuestStatus", &PlayerDetection::QuestStatus)
+        .Method("DieCat", &PlayerDetection::DieCat);
+}
+
 } // namespace game

@@ -20,6 +20,8 @@ class Item;
 // Switches one aimable item's outline; remembers whether it was the one that lit it.
 class SetOutline : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     engine::Ref<engine::Outline> outlineSet;
     bool Toogle = false;
 
@@ -33,6 +35,8 @@ public:
 // Lives on the cat itself, whose trigger collider gathers the pick-ups.
 class PlayerDetection : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     static engine::Ref<PlayerDetection> instance;
 
     engine::Ref<GameManager> gameManager;

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/physics/CharacterController.h"
@@ -225,6 +226,32 @@ void ThirdPersonController::Replay(GameObject* particle) {
     if (!particle) return;
     particle->SetActive(false);
     particle->SetActive(true);
+}
+
+void ThirdPersonController::Register(engine::TypeRegistry& r) {
+    r.Add<ThirdPersonController>("ThirdPersonController")
+        .Field("MoveSpeed", &ThirdPersonController::MoveSpeed)
+        .Field("SprintSpeed", &ThirdPersonController::SprintSpeed)
+        .Field("SpeedChangeRate", &ThirdPersonController::SpeedChangeRate)
+        .Field("JumpHeight", &ThirdPersonController::JumpHeight)
+        .Field("Gravity", &ThirdPersonController::Gravity)
+        .Field("JumpTimeout", &ThirdPersonController::JumpTimeout)
+        .Field("FallTimeout", &ThirdPersonController::FallTimeout)
+        .Field("Grounded", &ThirdPersonController::Grounded)
+        .Field("GroundedOffset", &ThirdPersonController::GroundedOffset)
+        .Field("GroundedRadius", &ThirdPersonController::GroundedRadius)
+        .Field("GroundLayers", &ThirdPersonController::GroundLayers)
+        .Field("CameraTarget", &ThirdPersonController::CameraTarget)
+        .Field("TopClamp", &ThirdPersonController::TopClamp)
+        .Field("BottomClamp", &ThirdPersonController::BottomClamp)
+        .Field("CameraAngleOverride", &ThirdPersonController::CameraAngleOverride)
+        .Field("LockCameraPosition", &ThirdPersonController::LockCameraPosition)
+        .Field("sprintParticle", &ThirdPersonController::sprintParticle)
+        .Field("jumpParticle", &ThirdPersonController::jumpParticle)
+        .Field("landParticle", &ThirdPersonController::landParticle)
+        .Field("MaxJumps", &ThirdPersonController::MaxJumps)
+        .Method("OnFootstep", &ThirdPersonController::OnFootstep)
+        .Method("OnLand", &ThirdPersonController::OnLand);
 }
 
 } // namespace game

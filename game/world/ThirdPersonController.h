@@ -17,6 +17,8 @@ class ThirdPersonInputs;
 // the follow-camera rig after all frame updates.
 class ThirdPersonController : public engine::Component {
 public:
+    // Its fields and methods for scene data, delayed calls and buttons.
+    static void Register(engine::TypeRegistry& r);
     float MoveSpeed = 2.0f;
     float SprintSpeed = 5.335f;
     float SpeedChangeRate = 10.0f;
