@@ -86,23 +86,28 @@ void World::Frame(float dt) {
 }
 
 void World::DrainQueue() {
-    std::deque<std::function<void()>> work;
+    std::deque<Task> work;
     {
         std::lock_guard lock(queueMutex_);
         work.swap(queue_);
     }
-    for (auto& fn : work) {
+    for (auto& task : work) {
         try {
-            fn();
+            task.fn();
         } catch (const std::exception& e) {
-            Log::Error(std::string("main-thread task failed: ") + e.what());
+            Log::Error("main-thread task posted at " + task.postedAt + " failed: " + e.what());
+        } catch (...) {
+            Log::Error("main-thread task posted at " + task.postedAt + " failed: unknown exception");
         }
     }
 }
 
-void World::Post(std::function<void()> fn) {
+void World::Post(std::function<void()> fn, std::source_location postedAt) {
+    std::string_view file = postedAt.file_name();
+    while (file.starts_with("../")) file.remove_prefix(3);
+    std::string where = std::string(file) + ":" + std::to_string(postedAt.line());
     std::lock_guard lock(queueMutex_);
-    queue_.push_back(std::move(fn));
+    queue_.push_back(Task{std::move(fn), std::move(where)});
 }
 
 void World::RunFixedSteps() {

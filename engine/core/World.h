@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -125,8 +126,9 @@ public:
     void RequestQuit() { quitRequested_ = true; }
 
     // ---- main-thread queue ----
-    // Safe from any thread: runs on the main thread at the start of the next frame.
-    void Post(std::function<void()> fn);
+    // Safe from any thread: runs on the main thread at the start of the next frame. A task
+    // that throws is logged with where it was posted and the rest of the batch still runs.
+    void Post(std::function<void()> fn, std::source_location postedAt = std::source_location::current());
 
     // ---- systems ----
     template <class T> T* GetSystem() const {
@@ -208,7 +210,11 @@ private:
     double fixedAccumulator_ = 0;
 
     std::mutex queueMutex_;
-    std::deque<std::function<void()>> queue_;
+    struct Task {
+        std::function<void()> fn;
+        std::string postedAt; // "file:line" of the Post call
+    };
+    std::deque<Task> queue_;
 
     World* previous_ = nullptr;
     friend class GameObject;
@@ -242,13 +248,13 @@ template <class T> T* FindObjectOfType(bool includeInactive = false) {
 
 // ---- templates ----
 
+// Both searches skip objects pending destruction at any depth (a pending object marks its
+// whole subtree) and keep looking past them.
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* root : Roots()) {
-        if (auto* t = root->GetComponentInChildren<T>(includeInactive)) {
+    for (GameObject* root : Roots())
+        for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
             if (!t->gameObject()->IsDestroyPending()) return t;
-        }
-    }
     return nullptr;
 }
 
@@ -256,7 +262,8 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* root : Roots())
-        for (auto* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
+            if (!t->gameObject()->IsDestroyPending()) out.push_back(t);
     return out;
 }
 

@@ -5,7 +5,8 @@
 // Tweens of a transform. The transform is the target (Tweens::Kill(transform) or its game
 // object stops them); a null transform logs an error and gives an inactive handle.
 // Property ids: "position", "position.x"..., "rotation", "scale", "scale.x"... World and
-// local variants share an id: starting one stops the other.
+// local variants share an id: starting one stops the other. A one-axis tween and a
+// whole-vector tween of one property: the newer wins the axes they share (see Tween::SetId).
 namespace engine {
 
 enum class RotateMode {

@@ -509,14 +509,29 @@ void TweenSystem::KillCore(TweenCore& c, bool complete) {
     c.KillChildren();
 }
 
+namespace {
+// The component index of `part` when it names one axis of `whole` ("position.x" of "position"), else -1.
+int AxisOf(const std::string& part, const std::string& whole) {
+    if (part.size() != whole.size() + 2 || part.compare(0, whole.size(), whole) != 0 || part[whole.size()] != '.')
+        return -1;
+    char a = part.back();
+    return a == 'x' ? 0 : a == 'y' ? 1 : a == 'z' ? 2 : -1;
+}
+} // namespace
+
 void TweenSystem::Claim(TweenCore& c) {
     if (c.key.empty() || !c.hasTarget) return;
     Object* target = c.target.Get();
     if (!target) return;
     std::vector<TweenCore*> older;
     ForEachCore([&](TweenCore& o) {
-        if (&o != &c && o.begun && !o.done && o.hasTarget && o.target.Get() == target && o.key == c.key)
+        if (&o == &c || !o.begun || o.done || !o.hasTarget || o.target.Get() != target) return;
+        if (o.key == c.key || AxisOf(o.key, c.key) >= 0) {
             older.push_back(&o);
+        } else if (int axis = AxisOf(c.key, o.key); axis >= 0 && axis < o.Axes()) {
+            o.released |= 1u << axis;
+            if (o.released == (1u << o.Axes()) - 1) older.push_back(&o);
+        }
     });
     for (TweenCore* o : older) KillCore(*o, false);
 }

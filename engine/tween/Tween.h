@@ -37,6 +37,8 @@ struct TweenCore {
     virtual void KillChildren() {}
     virtual bool IsSequence() const { return false; }
     virtual void ForEachChild(const std::function<void(TweenCore&)>&) {}
+    // Components of the tweened value that a one-axis tween can take (vectors), else 0.
+    virtual int Axes() const { return 0; }
 
     TweenSystem* system = nullptr;
     float delay = 0;
@@ -50,6 +52,7 @@ struct TweenCore {
     Ref<Object> target;
     bool hasTarget = false; // a tween with a target dies with it
     std::string key;        // property id for the "last started wins" rule
+    unsigned released = 0;  // components a newer one-axis tween took (bit per axis)
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
     Ref<Component> completeOwner;
@@ -125,7 +128,20 @@ struct ValueTween final : TweenCore {
     }
     void Apply(float eased, float, int) override {
         T v = eased >= 1.0f ? end : (eased <= 0.0f ? start : TweenTraits<T>::Lerp(start, end, eased));
+        if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3>) {
+            if (released) {
+                // Leave the components a newer tween owns as they are.
+                T now = getter();
+                for (int i = 0; i < Axes(); ++i)
+                    if (released & (1u << i)) v[i] = now[i];
+            }
+        }
         if (TweenTraits<T>::Finite(v)) setter(v);
+    }
+    int Axes() const override {
+        if constexpr (std::is_same_v<T, glm::vec2>) return 2;
+        else if constexpr (std::is_same_v<T, glm::vec3>) return 3;
+        else return 0;
     }
 };
 
@@ -152,7 +168,11 @@ public:
     Tween& SetUpdate(bool unscaledTime);
     // The end value is an offset from the start value. Ignored once started.
     Tween& SetRelative(bool relative = true);
-    // The property id: starting a tween on a (target, id) kills the older one on it.
+    // The property id: when a tween on a (target, id) starts (its delay over), the newer
+    // wins over what it shares with older ones on that target. The same id kills the
+    // older tween; a whole value ("position") kills older tweens of its components
+    // ("position.x"); a component takes that component from an older whole-value tween,
+    // which keeps the others (and is killed once every component is taken).
     Tween& SetId(std::string propertyKey);
     // What the tween dies with and what Tweens::Kill matches, plus its property id.
     Tween& SetTarget(Ref<Object> target, std::string propertyKey = {});

@@ -290,6 +290,54 @@ TEST_F(CoreTest, MainThreadQueueRunsPostsFromAWorkerAtTheNextFrame) {
     EXPECT_EQ(ranOn, mainId);
 }
 
+// A pending object hides from find-by-type at any depth; a live sibling stays found.
+TEST_F(CoreTest, FindByTypeSkipsPendingObjectsAtAnyDepthAndFindsTheLiveOnes) {
+    auto* root = world.CreateObject("Root");
+    auto* a = Make("A", root->transform());
+    auto* b = Make("B", root->transform());
+    auto* c = Make("C", b->transform());
+    auto* other = Make("Other");
+    world.Frame(kStep);
+
+    Destroy(a->gameObject());
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), b) << "the live sibling of a pending child";
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(), (std::vector<Probe*>{b, c, other}));
+
+    Destroy(b->gameObject()); // marks its child too
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), other);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(), (std::vector<Probe*>{other}));
+
+    Destroy(root);
+    Destroy(other->gameObject());
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_TRUE(world.FindObjectsOfType<Probe>().empty());
+    world.Frame(kStep);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+}
+
+// Whatever a task throws, it is logged with where it was posted and the frame goes on.
+TEST_F(CoreTest, AThrowingMainThreadTaskIsLoggedAndTheRestOfTheFrameRuns) {
+    LogCapture log;
+    auto* p = Make("p");
+    p->logUpdates = true;
+    std::vector<int> ran;
+    world.Post([&] { ran.push_back(1); });
+    world.Post([] { throw 42; });
+    world.Post([] { throw std::runtime_error("sdk said no"); });
+    world.Post([&] { ran.push_back(4); });
+    Take();
+    world.Frame(kStep);
+    EXPECT_EQ(ran, (std::vector<int>{1, 4}));
+    EXPECT_EQ(Take(), (Lines{"p.Start", "p.Update"})) << "Start and Update still ran";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CoreLifecycleTest.cpp:"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "failed: unknown exception"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "failed: sdk said no"));
+
+    world.Post([&] { ran.push_back(5); });
+    world.Frame(kStep);
+    EXPECT_EQ(ran.back(), 5) << "the queue keeps working after a throw";
+}
+
 TEST_F(CoreTest, TimeIsCappedAndScaled) {
     world.Frame(1.0f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);

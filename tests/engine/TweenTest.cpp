@@ -203,6 +203,66 @@ TEST_F(TweenCoreTest, TheTweenStartedLastOnAPropertyWins) {
     EXPECT_EQ(firstDone, 0);
 }
 
+// One-axis and whole-vector tweens of one property: the newer owns the axes they share,
+// during its run and after it ends.
+TEST_F(TweenCoreTest, ANewerTweenWinsTheAxesItSharesWithAnOlderOne) {
+    {
+        SCOPED_TRACE("whole after one axis: the one-axis tween dies");
+        Transform* t = MakeTransform("A");
+        Tween x = DOMoveX(t, 10, 2.0f).SetEase(Ease::Linear);
+        Play(0.5f);
+        Tween whole = DOMove(t, {0, 4, 0}, 1.0f).SetEase(Ease::Linear);
+        world.Frame(kStep);
+        EXPECT_FALSE(x.IsActive());
+        Play(1.0f);
+        EXPECT_TRUE(Near(t->position(), {0, 4, 0}));
+        Play(1.0f);
+        EXPECT_TRUE(Near(t->position(), {0, 4, 0})) << "x is not taken back";
+    }
+    {
+        SCOPED_TRACE("one axis after whole: it takes x, the whole tween keeps y and z");
+        Transform* t = MakeTransform("B");
+        int wholeDone = 0;
+        Tween whole = DOMove(t, {10, 10, 10}, 2.0f).SetEase(Ease::Linear).OnComplete([&] { ++wholeDone; });
+        Play(0.5f);
+        Tween x = DOMoveX(t, -5, 0.5f).SetEase(Ease::Linear);
+        world.Frame(kStep);
+        EXPECT_TRUE(whole.IsActive());
+        Play(1.0f);
+        EXPECT_FALSE(x.IsActive());
+        EXPECT_NEAR(t->position().x, -5.0f, 1e-4f) << "the older tween does not take x back";
+        Play(1.0f);
+        EXPECT_EQ(wholeDone, 1);
+        EXPECT_TRUE(Near(t->position(), {-5, 10, 10})) << "y and z still reach the older tween's end";
+    }
+    {
+        SCOPED_TRACE("every axis taken: the whole tween dies");
+        Transform* t = MakeTransform("C");
+        Tween whole = DOLocalMove(t, {10, 10, 10}, 2.0f);
+        Play(0.25f);
+        DOMoveX(t, 1, 0.5f);
+        DOMoveY(t, 2, 0.5f);
+        world.Frame(kStep);
+        EXPECT_TRUE(whole.IsActive());
+        DOMoveZ(t, 3, 0.5f);
+        world.Frame(kStep);
+        EXPECT_FALSE(whole.IsActive());
+        Play(1.0f);
+        EXPECT_TRUE(Near(t->position(), {1, 2, 3}));
+    }
+    {
+        SCOPED_TRACE("scale: the same rule; another property is untouched");
+        Transform* t = MakeTransform("D");
+        Tween move = DOMove(t, {0, 1, 0}, 1.0f);
+        Tween scale = DOScale(t, glm::vec3(2), 1.0f).SetEase(Ease::Linear);
+        Play(0.25f);
+        Tween sy = DOScaleY(t, 5, 0.25f);
+        Play(1.0f);
+        EXPECT_TRUE(Near(t->localScale(), {2, 5, 2}));
+        EXPECT_TRUE(Near(t->position(), {0, 1, 0}));
+    }
+}
+
 TEST_F(TweenCoreTest, PropertyIdsWorkForGenericTweensAndADelayedTweenWinsWhenItStarts) {
     GameObject* bar = world.CreateObject("Bar");
     GameObject* otherBar = world.CreateObject("Other Bar");
