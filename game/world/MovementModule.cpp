@@ -39,6 +39,8 @@ void RegisterMovementTypes(engine::TypeRegistry& r) {
         .Field("jumpParticle", &ThirdPersonController::jumpParticle)
         .Field("landParticle", &ThirdPersonController::landParticle)
         .Field("MaxJumps", &ThirdPersonController::MaxJumps)
+        .Field("onJump", &ThirdPersonController::onJump)
+        .Field("SlideOffSpeed", &ThirdPersonController::SlideOffSpeed)
         .Method("OnFootstep", &ThirdPersonController::OnFootstep)
         .Method("OnLand", &ThirdPersonController::OnLand);
 }

@@ -59,7 +59,7 @@ TEST_F(ItemTest, LandingTable) {
     for (const LandingCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        Store(keys::Quest, c.quest);
+        PlayQuest(c.quest);
         ItemOf(c.item)->isDart = c.isDart;
         engine::GameObject* target = nullptr;
         FakeProp* balloon = nullptr;
@@ -98,7 +98,7 @@ TEST_F(ItemTest, LandingTable) {
 }
 
 TEST_F(ItemTest, ThrownItemThatTouchesNothingFallsAndLands) {
-    Store(keys::Quest, 1);
+    PlayQuest(1);
     engine::GameObject* o = PickAndSettle("Vase");
     game::Item* vase = o->GetComponent<game::Item>();
     Run(0.06f); // nothing ahead: no aim point
@@ -173,7 +173,7 @@ TEST_F(ItemTest, PawKnockBreaksOrPushesAnIdleItemOnlyInsideTheWindow) {
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.punch ? " in window" : " outside"));
         Fresh();
-        Store(keys::Quest, 5);
+        PlayQuest(5);
         engine::GameObject* o = Obj(c.item);
         engine::GameObject* paw = world.CreateObject("Swipe");
         paw->tag = "Player";
