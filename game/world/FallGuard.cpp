@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/Item.h"
 #include "game/world/ThirdPersonController.h"
@@ -15,6 +16,8 @@ namespace game {
 namespace {
 // An item slower than this, lying free, counts as resting where it is.
 constexpr float kRestSpeed = 0.05f;
+constexpr float kProbeUp = 0.1f;
+constexpr float kProbeDown = 0.2f;
 } // namespace
 
 bool FallGuard::Rescue(engine::Transform* t, Safe& safe) {
@@ -37,7 +40,13 @@ void FallGuard::LateUpdate() {
             cat->StopFalling();
             continue;
         }
-        if (cat->Grounded && engine::IsFinite(t->position())) safe = Safe{t->position(), true};
+        // Safe only with ground right under its middle: a cat grounded on an edge by the rim
+        // of its ground sphere would be put back only to fall again.
+        glm::vec3 p = t->position();
+        if (cat->Grounded && engine::IsFinite(p) &&
+            engine::Physics::Raycast(p + glm::vec3(0, kProbeUp, 0), {0, -1, 0}, kProbeUp + kProbeDown, cat->GroundLayers,
+                                     engine::QueryTriggerInteraction::Ignore))
+            safe = Safe{p, true};
     }
     for (Item* item : world.FindObjectsOfType<Item>()) {
         if (!item->enabled()) continue; // broken: its pieces stay where they fell

@@ -17,7 +17,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "game/world/Granny.h"
 #include "game/world/Item.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
@@ -271,6 +273,28 @@ TEST_P(LevelsTest, IsClosedAllRoundUpToWellAboveAnyJump) {
     // And a floor under all of it.
     for (float x = -half; x <= half; x += 1.0f)
         for (float z = -half; z <= half; z += 1.0f) EXPECT_TRUE(Solid({x, -0.1f, z}, 0.05f)) << x << ", " << z;
+}
+
+// Her wander points: every draw from where she starts can be walked to in full (no table
+// tops, no partial paths that leave her standing at an edge until the 35-s fallback).
+TEST_P(LevelsTest, GrannysWanderPointsAreAllReachable) {
+    world.Frame(0.02f);
+    engine::GameObject* granny = world.FindByPath("Granny");
+    ASSERT_NE(granny, nullptr);
+    auto* g = granny->GetComponent<game::Granny>();
+    ASSERT_NE(g, nullptr);
+    glm::vec3 from = granny->transform()->position();
+    int partial = 0;
+    for (int i = 0; i < 300; ++i) {
+        engine::Random::InitState(uint32_t(1000 + i));
+        g->SetGrannyState(true); // a resume draws a new point
+        engine::NavMeshPath path;
+        if (!NavMesh::CalculatePath(from, g->runawayDestination, NavMesh::AllAreas, path) ||
+            path.status != engine::NavMeshPathStatus::PathComplete)
+            ++partial;
+        granny->transform()->SetPosition(from);
+    }
+    EXPECT_EQ(partial, 0);
 }
 
 // A broken item leaves no shape behind at its place: only its pieces collide.
