@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -262,6 +264,50 @@ std::optional<NavMeshHit> NavMeshData::Sample(const glm::vec3& point, float maxD
     return NavMeshHit{nearest, d, true};
 }
 
+std::optional<NavMeshHit> NavMeshData::SampleReachable(const glm::vec3& from, const glm::vec3& point, float maxDistance,
+                                                       int areaMask) const {
+    if (!query_ || !IsFinite(point) || !(maxDistance >= 0)) return std::nullopt;
+    uint64_t start = 0;
+    if (!Sample(from, std::max(2.0f, settings_.agentHeight * 2.0f), areaMask, &start)) return std::nullopt;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(IncludeFlags(areaMask));
+    // Everything walkable from the start, over the links between polygons.
+    std::unordered_set<dtPolyRef> reachable{dtPolyRef(start)};
+    std::vector<dtPolyRef> open{dtPolyRef(start)};
+    while (!open.empty()) {
+        dtPolyRef ref = open.back();
+        open.pop_back();
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) continue;
+        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+            dtPolyRef next = tile->links[i].ref;
+            const dtMeshTile* nt = nullptr;
+            const dtPoly* np = nullptr;
+            if (!next || reachable.count(next) || dtStatusFailed(mesh_->getTileAndPolyByRef(next, &nt, &np))) continue;
+            if (!(np->flags & IncludeFlags(areaMask))) continue;
+            reachable.insert(next);
+            open.push_back(next);
+        }
+    }
+    float reach = std::min(maxDistance, 1.0e5f);
+    glm::vec3 ext(std::max(reach, 1e-3f));
+    constexpr int kMaxCandidates = 1024;
+    dtPolyRef candidates[kMaxCandidates];
+    int count = 0;
+    if (dtStatusFailed(query_->queryPolygons(F(point), F(ext), &filter, candidates, &count, kMaxCandidates)))
+        return std::nullopt;
+    std::optional<NavMeshHit> best;
+    for (int i = 0; i < count; ++i) {
+        if (!reachable.count(candidates[i])) continue;
+        glm::vec3 p(0.0f);
+        if (dtStatusFailed(query_->closestPointOnPoly(candidates[i], F(point), &p.x, nullptr)) || !IsFinite(p)) continue;
+        float d = glm::distance(point, p);
+        if (d <= maxDistance && (!best || d < best->distance)) best = NavMeshHit{p, d, true};
+    }
+    return best;
+}
+
 NavMeshPath NavMeshData::Path(const glm::vec3& from, const glm::vec3& to, int areaMask) const {
     NavMeshPath path;
     if (!query_) return path;
@@ -342,6 +388,15 @@ bool NavMesh::SamplePosition(const glm::vec3& point, NavMeshHit& hit, float maxD
     if (!h) return false;
     hit = *h;
     return true;
+}
+
+std::optional<glm::vec3> NavMesh::SampleReachablePosition(const glm::vec3& from, const glm::vec3& point, float maxDistance,
+                                                          int areaMask) {
+    NavMeshSystem* sys = NavMeshSystem::Current();
+    if (!sys || !sys->Data()) return std::nullopt;
+    auto hit = sys->Data()->SampleReachable(from, point, maxDistance, areaMask);
+    if (!hit) return std::nullopt;
+    return hit->position;
 }
 
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path) {

@@ -64,6 +64,9 @@ public:
 
     // Nearest point of a polygon whose area is in areaMask, no farther than maxDistance.
     std::optional<NavMeshHit> Sample(const glm::vec3& point, float maxDistance, int areaMask, uint64_t* polyOut = nullptr) const;
+    // As Sample, but only over polygons connected to the one under `from` (no islands).
+    std::optional<NavMeshHit> SampleReachable(const glm::vec3& from, const glm::vec3& point, float maxDistance,
+                                              int areaMask) const;
     NavMeshPath Path(const glm::vec3& from, const glm::vec3& to, int areaMask) const;
     // Between two points already on the mesh (with their polygons).
     NavMeshPath PathBetween(uint64_t startPoly, const glm::vec3& start, uint64_t endPoly, const glm::vec3& end,
@@ -87,6 +90,9 @@ struct NavMesh {
     // Nearest point on the mesh within maxDistance of point.
     static std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance, int areaMask = AllAreas);
     static bool SamplePosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance, int areaMask = AllAreas);
+    // Nearest point within maxDistance of point that an agent standing at `from` can walk to.
+    static std::optional<glm::vec3> SampleReachablePosition(const glm::vec3& from, const glm::vec3& point,
+                                                            float maxDistance, int areaMask = AllAreas);
     // Corners from the nearest mesh points of from and to; false when either is off the mesh.
     static bool CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path);
 };

@@ -116,7 +116,7 @@ void GameManager::AddTargetAchived() {
 }
 
 void GameManager::AddQuestTarget() {
-    if (engine::Prefs::GetInt(keys::Quest, 0) == 0) AddTargetAchived();
+    if (currentQuest_ == 0) AddTargetAchived();
 }
 
 void GameManager::StartCalCulateSurvival() {

@@ -26,6 +26,7 @@ constexpr float kArrivalDistance = 2.0f;
 constexpr float kNewPointAfter = 35.0f;
 constexpr float kGiveUpDistance = 80.0f;
 constexpr float kCatchDistance = 1.0f;
+constexpr float kReachHeight = 2.0f; // above her feet: her 1.6 m and her raised arm
 constexpr float kChaseTurnRate = 2.0f;
 constexpr float kHitChaseDelay = 1.0f;
 constexpr float kPunchChaseDelay = 3.5f;
@@ -151,13 +152,18 @@ void Granny::StartFollowPlayer() {
     LookPlayer(kChaseTurnRate);
     if (!player) return;
     glm::vec3 cat = player->transform()->position();
-    float d = glm::distance(transform()->position(), cat);
+    glm::vec3 here = transform()->position();
+    float d = glm::distance(here, cat);
     if (!engine::IsFinite(d)) return;
     if (d > kGiveUpDistance) {
         StopFollowPlayer();
         return;
     }
-    if (d < kCatchDistance) {
+    // Reaching the cat is arm's length on the ground plane, as high up as her arms go: a cat
+    // crouched on her head or on a low table beside her is within reach.
+    float across = glm::length(glm::vec2(cat.x - here.x, cat.z - here.z));
+    float above = cat.y - here.y;
+    if (across < kCatchDistance && above > -kCatchDistance && above < kReachHeight) {
         AttackPlayer();
         return;
     }
@@ -245,7 +251,9 @@ glm::vec3 Granny::RandomNavmeshPoints() const {
     glm::vec3 here = transform()->position();
     if (!engine::IsFinite(here) || !engine::IsFinite(runawayDistance) || runawayDistance < 0) return runawayDestination;
     glm::vec3 sample = here + engine::Random::InsideUnitSphere() * runawayDistance;
-    auto hit = engine::NavMesh::SamplePosition(sample, runawayDistance, engine::NavMesh::AllAreas);
+    // Only where she can walk to from here: a point on a tabletop island would leave her
+    // standing at its edge until the 35-s fallback.
+    auto hit = engine::NavMesh::SampleReachablePosition(here, sample, runawayDistance, engine::NavMesh::AllAreas);
     // No mesh point near the draw: stay with the point she has.
     if (!hit || !engine::IsFinite(*hit)) return runawayDestination;
     return *hit;

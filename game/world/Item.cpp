@@ -8,12 +8,11 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/core/GameManager.h"
-#include "game/core/PrefKeys.h"
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
 #include "game/world/PlayerDetection.h"
@@ -22,7 +21,11 @@ namespace game {
 
 namespace {
 
-int StoredQuest() { return engine::Prefs::GetInt(keys::Quest, 0); }
+// Deeds count against the quest set up in this scene, which stays in play until the next
+// one is set up, even after the next number is stored at the target.
+int QuestInPlay(const GameManager* gm) { return gm ? gm->CurrentQuest() : -1; }
+
+bool Finite(float v) { return std::isfinite(v); }
 
 } // namespace
 
@@ -71,6 +74,7 @@ void Item::PikBox(engine::Transform* parent) {
     if (isSpecial && SpecialParticles) SpecialParticles->SetActive(false);
     if (isFootball) FootballKeepers(true);
     transform()->SetParent(parent, true);
+    holder_ = parent;
     if (engine::Rigidbody* body = Body()) {
         body->useGravity = false;
         body->isKinematic = false;
@@ -95,6 +99,7 @@ void Item::ThrowBox(const glm::vec3& hitPoint) {
     }
     Invoke("SpecialPartclesOn", kGlowBack);
     transform()->SetParent(nullptr, true);
+    holder_ = nullptr;
     if (engine::Rigidbody* body = Body()) body->constraints = engine::RigidbodyConstraints::None;
 
     bool noAim = !engine::IsFinite(hitPoint) || glm::dot(hitPoint, hitPoint) < 1e-10f;
@@ -108,6 +113,7 @@ void Item::ThrowBox(const glm::vec3& hitPoint) {
     attack = true;
     hit = false;
     falling_ = false;
+    flightStart_ = true;
     if (isFootball) FootballKeepers(false);
 }
 
@@ -122,7 +128,9 @@ void Item::Update() {
     float step = std::isfinite(speed) ? speed * engine::Time::deltaTime() : 0.0f;
     glm::vec3 now = transform()->position();
     glm::vec3 next = engine::MoveTowards(now, target, step);
-    if (engine::IsFinite(next)) transform()->SetPosition(next);
+    if (!engine::IsFinite(next)) return;
+    if (FlyStep(now, next)) return;
+    transform()->SetPosition(next);
     // Reached the aim point without touching anything: it drops from there and lands on
     // whatever it falls onto instead of hanging in the air.
     if (glm::all(glm::equal(transform()->position(), target))) {
@@ -133,6 +141,94 @@ void Item::Update() {
             body->WakeUp();
         }
     }
+}
+
+bool Item::IsOwn(const engine::Collider* c) const {
+    for (const engine::GameObject* o = c ? c->gameObject() : nullptr; o; o = o->parent())
+        if (o == gameObject()) return true;
+    return false;
+}
+
+glm::vec3 Item::HalfExtents() {
+    glm::vec3 half(0);
+    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) {
+        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+        engine::Bounds b = c->bounds();
+        glm::vec3 h = (b.max - b.min) * 0.5f;
+        if (engine::IsFinite(h)) half = glm::max(half, h);
+    }
+    return half;
+}
+
+// The layers this item's own layer meets, as the engine's collision matrix says.
+int Item::CollisionMask() const {
+    int mask = 0;
+    for (int l = 0; l < 32; ++l)
+        if (!engine::Physics::GetIgnoreLayerCollision(gameObject()->layer, l)) mask |= 1 << l;
+    return mask;
+}
+
+bool Item::FlyStep(const glm::vec3& from, const glm::vec3& to) {
+    const int mask = CollisionMask();
+    const glm::vec3 half = HalfExtents();
+    // Thrown while touching her (point-blank): no contact would begin, so it counts here.
+    if (flightStart_) {
+        flightStart_ = false;
+        float r = std::max({half.x, half.y, half.z});
+        if (r > 0)
+            for (engine::Collider* c : engine::Physics::OverlapSphere(from, r, mask, engine::QueryTriggerInteraction::Ignore))
+                if (!IsOwn(c) && c->gameObject()->CompareTag("Granny")) {
+                    Contact(*c);
+                    return true;
+                }
+    }
+    glm::vec3 delta = to - from;
+    float len = glm::length(delta);
+    if (!Finite(len) || len < 1e-6f) return false;
+    glm::vec3 dir = delta / len;
+    // From the centre, so the face leading the flight stops at what it meets.
+    float lead = glm::dot(glm::abs(dir), half);
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(from, dir, len + lead, mask, engine::QueryTriggerInteraction::Collide)) {
+        if (!h.collider || IsOwn(h.collider)) continue;
+        engine::Collider& other = *h.collider;
+        transform()->SetPosition(from + dir * std::max(0.0f, h.distance - lead));
+        if (other.isTrigger) {
+            // A trigger that does not end the flight (its gate still closed) is flown through.
+            OnTriggerEnter(other);
+            if (attack && !hit) continue;
+            return true;
+        }
+        // Solid things stop it even when it ignores them: it never passes through a wall.
+        Contact(other);
+        return true;
+    }
+    return false;
+}
+
+void Item::LateUpdate() { KeepOutOfWalls(); }
+
+void Item::KeepOutOfWalls() {
+    engine::Transform* paw = holder_.Get();
+    if (!paw || transform()->parent() != paw) return;
+    engine::Transform* cat = paw->root();
+    if (!cat || cat == paw) return;
+    glm::vec3 want = InPickTween() ? transform()->position() : paw->position();
+    glm::vec3 base = cat->position();
+    base.y = want.y;
+    glm::vec3 delta = want - base;
+    float len = glm::length(delta);
+    if (!engine::IsFinite(want) || !Finite(len) || len < 1e-4f) return;
+    glm::vec3 dir = delta / len;
+    float lead = glm::dot(glm::abs(dir), HalfExtents());
+    glm::vec3 at = want;
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(base, dir, len + lead, CollisionMask(), engine::QueryTriggerInteraction::Ignore)) {
+        if (!h.collider || IsOwn(h.collider) || h.transform == cat || h.collider->transform()->root() == cat) continue;
+        at = base + dir * std::max(0.0f, h.distance - lead);
+        break;
+    }
+    if (glm::distance(at, transform()->position()) > 1e-5f) transform()->SetPosition(at);
 }
 
 void Item::Land() {
@@ -149,7 +245,11 @@ void Item::Push() {
 
 void Item::OnCollisionEnter(const engine::Collision& c) {
     if (!enabled() || !c.collider) return;
-    engine::GameObject* other = c.collider->gameObject();
+    Contact(*c.collider);
+}
+
+void Item::Contact(engine::Collider& with) {
+    engine::GameObject* other = with.gameObject();
     if (ItemPicked && attack) {
         Land();
         engine::Log::Info("Collision Occour");
@@ -164,7 +264,7 @@ void Item::OnCollisionEnter(const engine::Collision& c) {
             if (!granny) granny = other->GetComponentInParent<Granny>();
             if (granny) granny->GrannyFollow(isSpecial);
             if (Tutorial::instance) Tutorial::instance->ShowMsg("Ran Away From Papa and Hide To Survive");
-            int q = StoredQuest();
+            int q = QuestInPlay(gameManager.Get());
             if ((q == 3 || q == 6) && gameManager) gameManager->AddTargetAchived();
         } else {
             PlaySound(DropSoundFx);
@@ -198,12 +298,14 @@ void Item::OnTriggerEnter(engine::Collider& other) {
 void Item::Break(bool angerGranny) {
     if (rb) engine::World::Require().Destroy(rb.Get());
     rb = nullptr;
+    // Without its body the intact shape would stay behind as an invisible static box.
+    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) c->SetEnabled(false);
     if (engine::Transform* model = transform()->GetChild(0)) model->gameObject()->SetActive(false);
     gameObject()->tag = "Untagged";
     if (ItemPieces) ItemPieces->gameObject()->SetActive(true);
     SetEnabled(false);
     PlaySound(BreakSound);
-    int q = StoredQuest();
+    int q = QuestInPlay(gameManager.Get());
     if ((q == 1 || q == 5) && gameManager) gameManager->AddTargetAchived();
     if (angerGranny && Granny::instance) Granny::instance->AngryReaction();
 }
@@ -228,6 +330,7 @@ void Item::RandomThrow() {
     pickTurn_.Kill();
     Invoke("SpecialPartclesOn", kGlowBack);
     transform()->SetParent(nullptr, true);
+    holder_ = nullptr;
     if (engine::Rigidbody* body = Body()) {
         body->constraints = engine::RigidbodyConstraints::None;
         body->useGravity = true;

@@ -55,6 +55,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& c) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -71,6 +72,16 @@ public:
     bool falling() const { return falling_; }
 
 private:
+    // The contact handling of a collision with `other` (also for contacts found by the flight's sweep).
+    void Contact(engine::Collider& other);
+    // Moves this frame's step of the flight, stopping at the first collider on the way;
+    // true when the flight ended there.
+    bool FlyStep(const glm::vec3& from, const glm::vec3& to);
+    // While held: pulled back from a wall between the cat and the paw point.
+    void KeepOutOfWalls();
+    bool IsOwn(const engine::Collider* c) const;
+    glm::vec3 HalfExtents();
+    int CollisionMask() const;
     void Land();
     void Push();
     void Break(bool angerGranny);
@@ -81,6 +92,8 @@ private:
     engine::Tween pickTween_;
     engine::Tween pickTurn_;
     bool falling_ = false;
+    bool flightStart_ = false;
+    engine::Ref<engine::Transform> holder_;
 };
 
 } // namespace game

@@ -74,6 +74,8 @@ void PlayerDetection::Start() {
     mediation = engine::FindObjectOfType<Ads_Manager>();
     cam = engine::Camera::main();
     isdetect = true;
+    // The flag follows the panel as the scene shows it, so the first press hides a shown panel.
+    if (QuestPanel) isQuestOpen = QuestPanel->activeSelf();
 }
 
 // ---- the aim ----
@@ -294,7 +296,8 @@ void PlayerDetection::DieCat() {
 // ---- pick-ups ----
 
 void PlayerDetection::CountFor(int questA, int questB) {
-    int q = engine::Prefs::GetInt(keys::Quest, 0);
+    // The quest set up in this scene, which stays in play through its completion chain.
+    int q = gameManager ? gameManager->CurrentQuest() : -1;
     if ((q == questA || q == questB) && gameManager) gameManager->AddTargetAchived();
 }
 

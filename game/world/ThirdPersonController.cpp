@@ -105,6 +105,7 @@ void ThirdPersonController::JumpAndGravity() {
             _verticalVelocity = JumpSpeed();
             _jumpCount = 1;
             if (_hasAnimator) _animator->SetBool(_animIDJump, true);
+            onJump.Invoke();
         }
         if (_jumpTimeoutDelta >= 0.0f) _jumpTimeoutDelta -= dt;
     } else {
@@ -120,6 +121,7 @@ void ThirdPersonController::JumpAndGravity() {
                 _animator->SetBool(_animIDJump, false);
             }
             Replay(jumpParticle.Get());
+            onJump.Invoke();
         }
         _input->jump = false;
     }
@@ -183,6 +185,8 @@ void ThirdPersonController::Move() {
     forward.y = 0.0f;
     forward = glm::dot(forward, forward) > 1e-12f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
     glm::vec3 displacement = forward * (_speed * dt) + glm::vec3(0.0f, _verticalVelocity * dt, 0.0f);
+    displacement += _slideOff * dt;
+    _slideOff = glm::vec3(0.0f);
     if (IsFinite(displacement)) _controller->Move(displacement);
 
     if (_hasAnimator) {
@@ -197,6 +201,22 @@ void ThirdPersonController::Move() {
 }
 
 void ThirdPersonController::LateUpdate() { CameraRotation(); }
+
+void ThirdPersonController::OnControllerColliderHit(const ControllerColliderHit& hit) {
+    // Resting on something that is not ground (the granny's head): slide off it, away from
+    // its middle, instead of riding it.
+    Collider* c = hit.collider;
+    if (!c || c->isTrigger || hit.normal.y < 0.5f || IsOwnCollider(c, gameObject())) return;
+    int layer = c->gameObject()->layer;
+    if (layer >= 0 && layer < 32 && (GroundLayers >> layer) & 1) return;
+    glm::vec3 away = transform()->position() - c->bounds().center();
+    away.y = 0.0f;
+    if (!IsFinite(away) || glm::dot(away, away) < 1e-8f) away = transform()->forward();
+    away.y = 0.0f;
+    if (!IsFinite(away) || glm::dot(away, away) < 1e-8f) return;
+    float speed = std::isfinite(SlideOffSpeed) ? std::max(0.0f, SlideOffSpeed) : 0.0f;
+    _slideOff = glm::normalize(away) * speed;
+}
 
 void ThirdPersonController::CameraRotation() {
     if (_input) {
@@ -250,6 +270,8 @@ void ThirdPersonController::Register(engine::TypeRegistry& r) {
         .Field("jumpParticle", &ThirdPersonController::jumpParticle)
         .Field("landParticle", &ThirdPersonController::landParticle)
         .Field("MaxJumps", &ThirdPersonController::MaxJumps)
+        .Field("onJump", &ThirdPersonController::onJump)
+        .Field("SlideOffSpeed", &ThirdPersonController::SlideOffSpeed)
         .Method("OnFootstep", &ThirdPersonController::OnFootstep)
         .Method("OnLand", &ThirdPersonController::OnLand);
 }

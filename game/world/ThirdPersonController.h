@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -39,6 +42,10 @@ public:
     engine::Ref<engine::GameObject> jumpParticle;
     engine::Ref<engine::GameObject> landParticle;
     int MaxJumps = 1;
+    // Raised at every jump, ground or air (scene data wires the jump sound to it).
+    engine::Event onJump;
+    // How fast the cat slides off something that is not ground (a character's head).
+    float SlideOffSpeed = 2.0f;
 
     // Animation events of the cat's clips; nothing to do.
     void OnFootstep() {}
@@ -48,6 +55,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
     // Read-outs for tests and the debug overlay.
     float speed() const { return _speed; }
@@ -55,6 +63,8 @@ public:
     float verticalVelocity() const { return _verticalVelocity; }
     float cameraTargetYaw() const { return _cameraTargetYaw; }
     float cameraTargetPitch() const { return _cameraTargetPitch; }
+    // After being put back on the ground: no fall speed carried over.
+    void StopFalling() { _verticalVelocity = 0.0f; }
     // Points the camera target (degrees), as looking would; the pitch clamps apply.
     void SetCameraTargetAngles(float yaw, float pitch);
     float targetRotation() const { return _targetRotation; }
@@ -90,6 +100,7 @@ private:
     engine::Ref<engine::GameObject> _mainCamera;
     bool _hasAnimator = false;
     int _jumpCount = 0;
+    glm::vec3 _slideOff{0};
 };
 
 } // namespace game

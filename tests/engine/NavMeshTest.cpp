@@ -314,3 +314,45 @@ TEST_F(NavRoom, CodeMovesWarpAndBadInputKeepTheAgentConsistent) {
     world.Frame(1 / 60.f);
     world.Frame(1 / 60.f);
 }
+
+// A table top is baked as an island nobody can walk onto: the reachable sample never picks
+// it for someone on the floor, and finds the floor beside it instead.
+TEST(NavMeshReachable, SamplesOnlyWhatTheStartCanWalkTo) {
+    Project::Reset();
+    RegisterEngineTypes(TypeRegistry::Get());
+    World world;
+    AddNavSystems(world);
+    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/empty.yaml");
+    auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) {
+        GameObject* o = world.CreateObject(name);
+        o->isStatic = true;
+        o->transform()->SetPosition(at);
+        o->AddComponent<NavMeshBox>()->size = size;
+    };
+    box("Floor", {0, -0.1f, 0}, {12, 0.2f, 12});
+    box("Table", {3, 0.4f, 3}, {3, 0.8f, 3});
+    auto* nav = world.GetSystem<NavMeshSystem>();
+    nav->Rebake();
+    ASSERT_NE(nav->Data(), nullptr);
+    const glm::vec3 top(3, 0.8f, 3);
+    auto island = NavMesh::SamplePosition(top, 0.5f);
+    ASSERT_TRUE(island) << "the table top is baked";
+    EXPECT_NEAR(island->y, 0.8f, 0.1f);
+    NavMeshPath path;
+    NavMesh::CalculatePath({-4, 0, -4}, *island, NavMesh::AllAreas, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete) << "and cannot be walked onto";
+
+    auto floor = NavMesh::SampleReachablePosition({-4, 0, -4}, top, 3.0f);
+    ASSERT_TRUE(floor);
+    EXPECT_NEAR(floor->y, 0.0f, 0.1f);
+    ASSERT_TRUE(NavMesh::CalculatePath({-4, 0, -4}, *floor, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    // From the top, only the top is reachable.
+    auto onTop = NavMesh::SampleReachablePosition(*island, {3, 0, -4}, 20.0f);
+    ASSERT_TRUE(onTop);
+    EXPECT_NEAR(onTop->y, 0.8f, 0.1f);
+    // Out of reach of anything, a bad point or no start on the mesh: nothing.
+    EXPECT_FALSE(NavMesh::SampleReachablePosition({-4, 0, -4}, top, 0.3f));
+    EXPECT_FALSE(NavMesh::SampleReachablePosition({-4, 0, -4}, {kNaN, 0, 0}, 3.0f));
+    EXPECT_FALSE(NavMesh::SampleReachablePosition({40, 0, 40}, {0, 0, 0}, 3.0f));
+}

@@ -251,6 +251,24 @@ TEST_F(GrannyTest, ChaseGivesUpOnlyBeyondEightyAndCatchesOnlyBelowOne) {
     }
 }
 
+// Reaching the cat is arm's length across the ground, as high as her arms go: a cat on her
+// head or on a table beside her is caught, one on top of a wardrobe is not.
+TEST_F(GrannyTest, CatchReachesAcrossBelowOneAndUpToHerRaisedArm) {
+    struct Case {
+        glm::vec3 cat;
+        bool caught;
+    } cases[] = {{{0.3f, 1.65f, 0}, true},  {{0.6f, 0.8f, 0.6f}, true}, {{0.2f, 1.99f, 0}, true},
+                 {{0.2f, 2.0f, 0}, false}, {{0.8f, 0, 0.7f}, false},   {{0.99f, 0, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cat at " << c.cat.x << ", " << c.cat.y << ", " << c.cat.z);
+        auto& g = Load(1);
+        FrozenChase();
+        PlaceCat(c.cat);
+        world.Frame(kStep);
+        EXPECT_EQ(!g.Isplaying, c.caught);
+    }
+}
+
 TEST_F(GrannyTest, GivingUpReturnsHerToWanderingWhileTheCountdownRuns) {
     auto& g = Load(1);
     FrozenChase();

@@ -181,7 +181,7 @@ TEST_F(InteractionTest, PickupTable) {
     for (const PickupCase& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " quest " + std::to_string(c.quest));
         Fresh();
-        Store(keys::Quest, c.quest);
+        PlayQuest(c.quest);
         Store(keys::CatKeys, c.keysBefore);
         engine::GameObject* o = world.CreateObject("Pickup");
         o->tag = c.tag;

@@ -81,6 +81,11 @@ protected:
     }
     static int Stored(const char* key) { return engine::Prefs::GetInt(key, 0); }
     static void Store(const char* key, int v) { engine::Prefs::SetInt(key, v); }
+    // Stores the quest and sets it up, as a scene start does: deeds count against it.
+    void PlayQuest(int quest) {
+        Store(game::keys::Quest, quest);
+        gm->SetQuest(quest);
+    }
     int Layer(const char* name) { return engine::Project::NameToLayer(name); }
 
     // Aims at the item, picks it and waits out the pick tween.

@@ -59,7 +59,7 @@ TEST_F(ItemTest, LandingTable) {
     for (const LandingCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        Store(keys::Quest, c.quest);
+        PlayQuest(c.quest);
         ItemOf(c.item)->isDart = c.isDart;
         engine::GameObject* target = nullptr;
         FakeProp* balloon = nullptr;
@@ -98,7 +98,7 @@ TEST_F(ItemTest, LandingTable) {
 }
 
 TEST_F(ItemTest, ThrownItemThatTouchesNothingFallsAndLands) {
-    Store(keys::Quest, 1);
+    PlayQuest(1);
     engine::GameObject* o = PickAndSettle("Vase");
     game::Item* vase = o->GetComponent<game::Item>();
     Run(0.06f); // nothing ahead: no aim point
@@ -173,7 +173,7 @@ TEST_F(ItemTest, PawKnockBreaksOrPushesAnIdleItemOnlyInsideTheWindow) {
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.punch ? " in window" : " outside"));
         Fresh();
-        Store(keys::Quest, 5);
+        PlayQuest(5);
         engine::GameObject* o = Obj(c.item);
         engine::GameObject* paw = world.CreateObject("Swipe");
         paw->tag = "Player";
@@ -218,4 +218,85 @@ TEST_F(ItemTest, ContentItemPrefabsBuildWithTheirPieces) {
         EXPECT_EQ(bool(item->ItemPieces), breakable);
         EXPECT_EQ(o->tag, std::string(name) == "Ball" ? "Ball" : "Item");
     }
+}
+
+// With nothing aimed at, a flight heads 100 units ahead at 30 units a second: far more per
+// frame than a wall is thick. It must stop at the wall's face, on the thrower's side.
+TEST_F(ItemTest, FastFlightStopsAtAThinWallOnItsNearSide) {
+    for (const char* name : {"Box", "Vase"}) {
+        SCOPED_TRACE(name);
+        Fresh();
+        PlayQuest(1);
+        engine::GameObject* wall = world.CreateObject("Wall");
+        wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(6, 6, 0.15f);
+        wall->transform()->SetPosition({0, 1.5f, 3});
+        engine::GameObject* o = PickAndSettle(name);
+        pd->hitPoint = glm::vec3(0);
+        o->GetComponent<game::Item>()->ThrowBox(glm::vec3(0));
+        Run(1.5f);
+        game::Item* item = o->GetComponent<game::Item>();
+        EXPECT_TRUE(item->hit) << "lands on the wall";
+        EXPECT_LT(o->transform()->position().z, 3 - 0.075f);
+        if (item->ItemPieces) {
+            EXPECT_TRUE(Broken(o));
+            for (auto* piece : item->ItemPieces->gameObject()->GetComponentsInChildren<engine::Transform>())
+                EXPECT_LT(piece->position().z, 3.0f) << "a piece outside";
+        }
+    }
+}
+
+// Point-blank: the held item already overlaps her when it is thrown, so no contact begins.
+TEST_F(ItemTest, ThrowStartingInsideTheGrannyHitsHer) {
+    PlayQuest(3);
+    engine::GameObject* o = PickAndSettle("Box");
+    Obj("Granny")->transform()->SetPosition(o->transform()->position() + glm::vec3(0, 0, 0.3f));
+    Run(0.06f);
+    pd->ThrowBox();
+    Run(0.3f);
+    EXPECT_TRUE(o->GetComponent<game::Item>()->hit);
+    EXPECT_EQ(gm->TargetAchived, 1) << "a thrown hit on her";
+}
+
+// Where an item broke on her nothing invisible is left: the next one along the same line hits her.
+TEST_F(ItemTest, SecondItemThrownThroughWhereTheFirstBrokeHitsTheGranny) {
+    PlayQuest(3);
+    engine::GameObject* vase = Throw("Vase", Obj("Granny"));
+    Run(0.6f);
+    ASSERT_TRUE(Broken(vase));
+    ASSERT_EQ(gm->TargetAchived, 1);
+    for (engine::Collider* c : vase->GetComponents<engine::Collider>()) EXPECT_FALSE(c->isActiveAndEnabled());
+    engine::GameObject* box = Throw("Box", Obj("Granny"));
+    Run(0.6f);
+    EXPECT_EQ(gm->TargetAchived, 2) << "stopped by the broken vase's shape";
+    EXPECT_GT(box->transform()->position().z, vase->transform()->position().z - 0.5f);
+}
+
+// The paw point reaches past the cat's body: against a wall the held item is pulled back
+// out of it, and goes back to the paw when the wall is gone.
+TEST_F(ItemTest, HeldItemStaysOutOfWalls) {
+    engine::GameObject* o = PickAndSettle("Box");
+    glm::vec3 paw = Obj("Cat/Paw")->transform()->position();
+    engine::GameObject* wall = world.CreateObject("Wall");
+    wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(4, 4, 0.15f);
+    wall->transform()->SetPosition(paw + glm::vec3(0, 0, -0.1f));
+    Run(0.06f);
+    float face = paw.z - 0.1f - 0.075f;
+    EXPECT_LE(o->transform()->position().z + 0.25f, face + 0.01f) << "pokes into the wall";
+    engine::DestroyImmediate(wall);
+    Run(0.06f);
+    EXPECT_NEAR(glm::distance(o->transform()->position(), paw), 0, 1e-3f);
+}
+
+// Deeds count against the quest in play: between the target and the next set-up the stored
+// quest is already the next one, yet a further break still counts here (4 / 3).
+TEST_F(ItemTest, BreakAfterTheTargetStillCountsOnTheQuestInPlay) {
+    PlayQuest(1);
+    for (int i = 0; i < 3; ++i) gm->AddTargetAchived();
+    ASSERT_EQ(Stored(keys::Quest), 2);
+    engine::GameObject* wall = world.CreateObject("Wall");
+    wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(2);
+    Throw("Vase", wall);
+    Run(0.5f);
+    EXPECT_EQ(gm->TargetAchived, 4);
+    EXPECT_EQ(Stored(keys::Quest), 2) << "no second completion";
 }

@@ -2,6 +2,7 @@
 // every pick-up stands in the open and can be reached on foot from the cat's start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -16,7 +17,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "game/world/Granny.h"
 #include "game/world/Item.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
@@ -39,12 +42,14 @@ struct Spot {
 struct Level {
     const char* scene;
     const char* resources; // folder under content/resources
+    float half;            // the outer walls or fence stand at x, z = +-half
     std::vector<Spot> rooms;
 };
 
 const Level kLevels[] = {
     {"Cat Main GamePlay",
      "LevelsHome",
+     10.0f,
      {{"living room", -2.5f, 2.0f},
       {"living room by the TV", -1.5f, 8.5f},
       {"living room south", 2.5f, -5.0f},
@@ -59,6 +64,7 @@ const Level kLevels[] = {
       {"dining room east", 9.3f, 3.5f}}},
     {"Cat Main GamePlay_OfficeEnv",
      "LevelsOffice",
+     10.0f,
      {{"open office aisle", 0.0f, -5.0f},
       {"open office west", -8.8f, -1.0f},
       {"open office south-west", -9.0f, -8.5f},
@@ -72,6 +78,7 @@ const Level kLevels[] = {
       {"break area by the kitchenette", 8.0f, 9.3f}}},
     {"Cat Main GamePlay_OutdoorEnv",
      "LevelsOutdoor",
+     11.0f,
      {{"north path", 0.0f, 10.0f},
       {"south path", 0.0f, -10.0f},
       {"east path", 10.0f, 0.5f},
@@ -231,12 +238,85 @@ TEST_P(LevelsTest, HasThrowablesLyingInTheOpenWithinReach) {
         if (root->CompareTag("Ball")) ++balls;
         glm::vec3 at = root->transform()->position();
         SCOPED_TRACE(root->name);
-        EXPECT_FALSE(Solid(at, 0.15f)) << "starts inside the level";
+        // Lying on what is under it, with gravity off: its bottom on that surface.
+        float bottom = 1e9f;
+        for (engine::Collider* c : root->GetComponents<engine::Collider>()) bottom = std::min(bottom, c->bounds().min.y);
+        float below = -1;
+        for (const engine::RaycastHit& h : Physics::RaycastAll(at, {0, -1, 0}, 2.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+            if (h.collider->transform()->root() != root->transform()) {
+                below = h.point.y;
+                break;
+            }
+        EXPECT_NEAR(bottom, below, 0.02f) << "floats or sinks";
+        EXPECT_FALSE(Solid(glm::vec3(at.x, bottom + 0.3f, at.z), 0.1f)) << "starts inside the level";
         EXPECT_TRUE(Walkable(glm::vec3(0.0f), glm::vec3(at.x, 0, at.z), 1.0f));
     }
     EXPECT_GE(items, 15);
     EXPECT_GE(unbreakable, 1);
     EXPECT_EQ(balls, 1);
+}
+
+// Whatever the cat can stand on and jump from, the boundary is higher: a horizontal line
+// from inside to outside meets something solid at every height up to well above it.
+TEST_P(LevelsTest, IsClosedAllRoundUpToWellAboveAnyJump) {
+    const float half = GetParam().half;
+    for (float h = 0.3f; h <= 9.0f; h += 0.3f)
+        for (float along = -half + 0.5f; along <= half - 0.5f; along += 0.9f)
+            for (glm::vec3 out : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+                glm::vec3 side(out.z, 0, -out.x);
+                glm::vec3 from = out * (half - 0.6f) + side * along + glm::vec3(0, h, 0);
+                bool blocked = false;
+                for (const engine::RaycastHit& hit : Physics::RaycastAll(from, out, 2.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+                    if (!hit.collider->attachedRigidbody()) blocked = true;
+                EXPECT_TRUE(blocked) << "open at (" << from.x << ", " << h << ", " << from.z << ") towards " << out.x << ", " << out.z;
+            }
+    // And a floor under all of it.
+    for (float x = -half; x <= half; x += 1.0f)
+        for (float z = -half; z <= half; z += 1.0f) EXPECT_TRUE(Solid({x, -0.1f, z}, 0.05f)) << x << ", " << z;
+}
+
+// Her wander points: every draw from where she starts can be walked to in full (no table
+// tops, no partial paths that leave her standing at an edge until the 35-s fallback).
+TEST_P(LevelsTest, GrannysWanderPointsAreAllReachable) {
+    world.Frame(0.02f);
+    engine::GameObject* granny = world.FindByPath("Granny");
+    ASSERT_NE(granny, nullptr);
+    auto* g = granny->GetComponent<game::Granny>();
+    ASSERT_NE(g, nullptr);
+    glm::vec3 from = granny->transform()->position();
+    int partial = 0;
+    for (int i = 0; i < 300; ++i) {
+        engine::Random::InitState(uint32_t(1000 + i));
+        g->SetGrannyState(true); // a resume draws a new point
+        engine::NavMeshPath path;
+        if (!NavMesh::CalculatePath(from, g->runawayDestination, NavMesh::AllAreas, path) ||
+            path.status != engine::NavMeshPathStatus::PathComplete)
+            ++partial;
+        granny->transform()->SetPosition(from);
+    }
+    EXPECT_EQ(partial, 0);
+}
+
+// A broken item leaves no shape behind at its place: only its pieces collide.
+TEST_P(LevelsTest, BrokenItemsKeepNoColliderOnTheirRoot) {
+    world.Frame(0.02f);
+    int broken = 0;
+    for (game::Item* item : world.FindObjectsOfType<game::Item>()) {
+        if (!item->ItemPieces) continue;
+        item->DestroyItem();
+        ++broken;
+        SCOPED_TRACE(item->gameObject()->name);
+        for (engine::Collider* c : item->gameObject()->GetComponents<engine::Collider>()) EXPECT_FALSE(c->isActiveAndEnabled());
+        EXPECT_FALSE(item->ItemPieces->gameObject()->GetComponentsInChildren<engine::Collider>(true).empty()) << "the pieces keep theirs";
+    }
+    EXPECT_GE(broken, 10);
+    world.Frame(0.02f);
+    for (game::Item* item : world.FindObjectsOfType<game::Item>(true)) {
+        if (!item->ItemPieces) continue;
+        glm::vec3 at = item->transform()->position();
+        for (engine::Collider* c : Physics::OverlapSphere(at, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+            EXPECT_NE(c->gameObject(), item->gameObject()) << "the intact shape is still there";
+    }
 }
 
 TEST_P(LevelsTest, EveryMaterialUsedIsDeclared) {

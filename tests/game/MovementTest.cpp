@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
 #include "game/GameModule.h"
+#include "game/world/FallGuard.h"
 #include "game/world/ThirdPersonController.h"
 #include "game/world/ThirdPersonInputs.h"
 
@@ -188,6 +189,62 @@ TEST_F(MovementTest, GroundJumpReachesJumpHeight) {
     }
     EXPECT_NEAR(peak, 1.2f, 0.1f);
     EXPECT_TRUE(ctrl->Grounded);
+}
+
+TEST_F(MovementTest, EveryJumpRaisesTheJumpEventGroundAndAir) {
+    Floor();
+    Camera();
+    Cat();
+    Settle();
+    int jumps = 0;
+    ctrl->onJump.AddListener([&] { ++jumps; });
+    PressJump();
+    EXPECT_EQ(jumps, 1) << "ground jump";
+    Run(0.3f);
+    PressJump();
+    EXPECT_EQ(jumps, 2) << "air jump";
+    PressJump();
+    EXPECT_EQ(jumps, 2) << "a refused jump makes no sound";
+}
+
+// A character's capsule (on a layer the cat does not count as ground) is no perch: a cat
+// dropped on its top slides off to the floor instead of riding it.
+TEST_F(MovementTest, SlidesOffWhatIsNotGround) {
+    Floor();
+    Camera();
+    GameObject* head = world.CreateObject("Granny");
+    head->layer = 11;
+    head->transform()->SetPosition({0, 0, 0});
+    auto* capsule = head->AddComponent<CapsuleCollider>();
+    capsule->center = {0, 0.8f, 0};
+    capsule->radius = 0.35f;
+    capsule->height = 1.6f;
+    Cat({0.05f, 1.7f, 0});
+    ctrl->GroundLayers = 1;
+    Run(2.0f);
+    EXPECT_LT(Pos().y, 0.05f) << "still riding at " << Pos().y;
+    EXPECT_TRUE(ctrl->Grounded);
+    EXPECT_GT(glm::length(glm::vec2(Pos().x, Pos().z)), 0.5f);
+}
+
+TEST_F(MovementTest, FallGuardPutsAFallenCatBackWhereItLastStood) {
+    Floor({0, -0.5f, 0}, {4, 1, 4});
+    Camera();
+    auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
+    guard->floorY = -2;
+    Cat({0, 0, 0});
+    Settle();
+    ASSERT_TRUE(ctrl->Grounded);
+    Controls::SetAxisOverride("Vertical", 1);
+    // Walks off the edge of the small floor and falls.
+    for (int i = 0; i < 600 && guard->rescues == 0; ++i) world.Frame(Dt);
+    Controls::ClearAxisOverride("Vertical");
+    ASSERT_EQ(guard->rescues, 1);
+    EXPECT_GT(Pos().y, -0.1f);
+    EXPECT_LT(std::fabs(Pos().z), 2.1f) << "back on the floor it fell from";
+    Run(0.5f);
+    EXPECT_TRUE(ctrl->Grounded);
+    EXPECT_GT(ctrl->verticalVelocity(), -3.0f) << "no fall speed carried over";
 }
 
 TEST_F(MovementTest, OneAirJumpAfterAGroundJumpAndNoMore) {

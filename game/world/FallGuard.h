@@ -1,0 +1,34 @@
+#pragma once
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine { class TypeRegistry; }
+
+namespace game {
+
+// The level's safety net: the cat or an item that falls below `floorY` is put back where it
+// last stood safely on the ground, at rest. Nothing else is told: to the granny and the
+// quests the cat never left.
+class FallGuard : public engine::Component {
+public:
+    float floorY = -2.0f;
+    // How many times something was put back (tests and the walk runner read it).
+    int rescues = 0;
+
+    void LateUpdate() override;
+
+    static void Register(engine::TypeRegistry& r);
+
+private:
+    struct Safe {
+        glm::vec3 position{0};
+        bool known = false;
+    };
+    bool Rescue(engine::Transform* t, Safe& safe);
+    std::unordered_map<uint64_t, Safe> safe_;
+};
+
+} // namespace game
