@@ -421,6 +421,8 @@ TEST(DesktopUrlOpener, TheUrlIsOneArgumentAndNeverReachesAShell) {
 
 TEST(DesktopOptions, SceneAndScreenshotOptions) {
     app::Options o = app::ParseOptions({"--scene", "2", "--screenshot", "x.png", "--after", "1.5", "--stats"});
+    EXPECT_FALSE(o.verbose);
+    EXPECT_TRUE(app::ParseOptions({"--verbose"}).verbose);
     EXPECT_EQ(o.scene, 2);
     EXPECT_EQ(o.screenshot, "x.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 1.5);
