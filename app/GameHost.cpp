@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "app/runner/Runner.h"
@@ -57,13 +58,20 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start() {
+    engine::Log::SetStderrLevel(options_.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!options_.logFile.empty()) engine::Log::SetFile(options_.logFile);
     if (options_.seed) engine::Random::InitState(*options_.seed);
     if (options_.headless) engine::Clock::Set(std::make_shared<GameTimeClock>());
 
     if (!options_.dataDir.empty()) engine::Prefs::Open(options_.dataDir);
     else engine::Prefs::OpenDefault();
-    services::Analytics::SetDataDir(options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir);
+    std::string dataDir = options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir;
+    services::Analytics::SetDataDir(dataDir);
+    // The window's session keeps its whole log where the player can find it; the last one only.
+    if (!options_.headless && options_.logFile.empty()) {
+        std::string path = (std::filesystem::path(dataDir) / "catgame.log").string();
+        if (!engine::Log::SetFile(path, false)) engine::Log::Warning("cannot write the log file " + path);
+    }
 
     std::string content = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
     try {

@@ -19,9 +19,11 @@ double Number(const std::string& opt, const std::string& v) {
 std::string Usage() {
     return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
-           "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N]\n"
+           "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N] [--verbose]\n"
            "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
-           "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n";
+           "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n"
+           "The terminal shows warnings and errors (--verbose: everything); the window's session\n"
+           "logs everything to catgame.log in the data directory unless --log names a file.\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -59,6 +61,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (o.screenshotAfter < 0) throw std::invalid_argument("--after needs a time of 0 or more");
         }
         else if (a == "--stats") o.stats = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--scene") {
             double d = Number(a, value());
             if (d < 0 || d > 100000 || d != std::floor(d)) throw std::invalid_argument("--scene needs a build index (a whole number from 0)");

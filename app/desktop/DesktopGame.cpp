@@ -70,13 +70,13 @@ int RunDesktop(const Options& options) {
         engine::Screen::SetSize(session.Width(), session.Height());
         if (in.focusLost) engine::Application::SetFocused(false);
         if (in.focusGained) engine::Application::SetFocused(true);
-        feed.Feed(in);
-
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = Seconds(last, now);
         last = now;
         if (!std::isfinite(dt) || dt < 0) dt = minFrame;
-        world.Frame(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
+        float step = static_cast<float>(std::min(dt, kMaxFrameSeconds));
+        feed.Feed(in, step); // the look is mapped for the step the world runs with
+        world.Frame(step);
         if (world.QuitRequested()) break;
         audio->Sync();
         ReapChildren();

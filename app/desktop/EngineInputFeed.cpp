@@ -3,7 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
 
@@ -68,9 +71,9 @@ bool EngineInputFeed::PointerOverUi(glm::vec2 mousePosition) {
     return hit && !IsControl(hit);
 }
 
-void EngineInputFeed::Feed(const FrameInput& in) {
+void EngineInputFeed::Feed(const FrameInput& in, float dt) {
     FeedDevices(in);
-    FeedControls(in);
+    FeedControls(in, std::isfinite(dt) && dt > 0 ? dt : 0.0f);
 }
 
 void EngineInputFeed::FeedDevices(const FrameInput& in) {
@@ -100,28 +103,57 @@ void EngineInputFeed::FeedDevices(const FrameInput& in) {
     }
 }
 
-void EngineInputFeed::FeedControls(const FrameInput& in) {
+TravelHeading::Steer EngineInputFeed::SteerKeys(glm::vec2 keys, float dt) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam || !cam->transform()) {
+        heading_.Reset();
+        return {keys, 0.0f};
+    }
+    float cameraYaw = cam->transform()->eulerAngles().y;
+    float viewYaw = cameraYaw;
+    if (auto* rig = cam->gameObject()->GetComponent<engine::FollowCamera>())
+        if (const engine::Transform* target = rig->target.Get()) viewYaw = target->eulerAngles().y;
+    return heading_.Update(keys, lookDrag_, cameraYaw, viewYaw, dt);
+}
+
+void EngineInputFeed::FeedControls(const FrameInput& in, float dt) {
     using engine::Controls;
     bool overUi = PointerOverUi(in.mousePosition);
 
-    glm::vec2 move = Finite(in.move) ? in.move : glm::vec2(0);
-    if (!overUi && (move.x != 0 || move.y != 0)) {
-        Controls::SetAxisOverride(kHorizontal, move.x);
-        Controls::SetAxisOverride(kVertical, move.y);
-        axesSet_ = true;
-    } else if (axesSet_) {
-        Controls::ClearAxisOverride(kHorizontal);
-        Controls::ClearAxisOverride(kVertical);
-        axesSet_ = false;
-    }
-
     if (in.mouseDown[MouseRight]) lookDrag_ = !overUi;
     if (!in.mouseHeld[MouseRight]) lookDrag_ = false;
-    glm::vec2 look = Finite(in.look) ? in.look * lookSensitivity : glm::vec2(0);
-    if (lookDrag_ && (look.x != 0 || look.y != 0)) {
-        Controls::SetAxisOverride(kLookX, look.x);
-        Controls::SetAxisOverride(kLookY, look.y);
-        lookSet_ = true;
+
+    glm::vec2 move = Finite(in.move) ? in.move : glm::vec2(0);
+    TravelHeading::Steer steer;
+    if (!overUi && (move.x != 0 || move.y != 0)) {
+        steer = SteerKeys(move, dt);
+        Controls::SetAxisOverride(kHorizontal, steer.move.x);
+        Controls::SetAxisOverride(kVertical, steer.move.y);
+        axesSet_ = true;
+    } else {
+        heading_.Reset();
+        if (axesSet_) {
+            Controls::ClearAxisOverride(kHorizontal);
+            Controls::ClearAxisOverride(kVertical);
+            axesSet_ = false;
+        }
+    }
+
+    // Pixels to degrees by the window's width, so any window size turns alike.
+    float width = in.size.x > 0 ? float(in.size.x) : float(engine::Screen::width());
+    glm::vec2 degrees(steer.turnDegrees, 0.0f);
+    if (lookDrag_ && Finite(in.look) && width > 0) degrees += in.look * (degreesPerWidth / width);
+    if (lookDrag_ || steer.turnDegrees != 0) {
+        glm::vec2 axes = look_.Axes(degrees, dt);
+        Controls::SetAxisOverride(kLookX, axes.x);
+        Controls::SetAxisOverride(kLookY, axes.y);
+        lookSet_ = lookStill_ = true;
+    } else if (lookStill_) {
+        // The last reading turned the view; replace it so that nothing eases out after the drag.
+        look_.Reset();
+        Controls::SetAxisOverride(kLookX, LookMapper::kStill);
+        Controls::SetAxisOverride(kLookY, 0.0f);
+        lookStill_ = false;
     } else if (lookSet_) {
         Controls::ClearAxisOverride(kLookX);
         Controls::ClearAxisOverride(kLookY);

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool toStderr = true;
+    LogLevel stderrLeast = LogLevel::Info;
     std::ofstream file;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
@@ -38,7 +39,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     {
         std::lock_guard lock(State().mutex);
         auto& s = State();
-        if (s.toStderr)
+        if (s.toStderr && int(level) >= int(s.stderrLeast))
             std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
         if (s.file.is_open()) {
             s.file << '[' << LogLevelName(level) << "] " << line.text << '\n';
@@ -55,11 +56,19 @@ void Log::SetStderr(bool on) {
     State().toStderr = on;
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetStderrLevel(LogLevel least) {
+    std::lock_guard lock(State().mutex);
+    State().stderrLeast = least;
+}
+
+bool Log::SetFile(const std::string& path, bool append) {
     std::lock_guard lock(State().mutex);
     auto& s = State();
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.file.clear();
+    if (path.empty()) return true;
+    s.file.open(path, append ? std::ios::app : std::ios::trunc);
+    return s.file.is_open();
 }
 
 int Log::AddSink(Sink sink) {

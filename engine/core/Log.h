@@ -16,7 +16,7 @@ struct LogLine {
     std::string text;
 };
 
-// One process-wide log. Lines go to stderr (unless muted) and to every sink;
+// One process-wide log. Lines go to stderr (unless muted or below its level) and to every sink;
 // tests attach a LogCapture to read what was said.
 class Log {
 public:
@@ -26,8 +26,11 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     static void SetStderr(bool on);
-    // Also append every line to a file (empty path stops it).
-    static void SetFile(const std::string& path);
+    // Lines below this level stay off stderr (the file and the sinks still get them).
+    static void SetStderrLevel(LogLevel least);
+    // Also write every line to a file (empty path stops it); `append` false starts it afresh.
+    // False when the file cannot be opened.
+    static bool SetFile(const std::string& path, bool append = true);
 
     using Sink = std::function<void(const LogLine&)>;
     static int AddSink(Sink sink);

@@ -6,10 +6,12 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
 FollowCamera::ObstacleProbe FollowCamera::obstacleProbe;
+FollowCamera::InsideProbe FollowCamera::insideProbe;
 
 namespace {
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -25,6 +27,54 @@ glm::vec3 FollowCamera::pivot() const {
     const Transform* t = target.Get();
     if (!t) return glm::vec3(0.0f);
     return t->position() + glm::vec3(0, Finite(height, 0.0f), 0) + t->rotation() * Finite(offset);
+}
+
+float FollowCamera::Margin() const {
+    float margin = std::max(0.0f, Finite(cameraRadius, 0.0f));
+    if (const Camera* cam = gameObject() ? gameObject()->GetComponent<Camera>() : nullptr; cam && !cam->orthographic) {
+        float halfH = std::max(0.0f, cam->nearClipPlane) * std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        float aspect = cam->aspect();
+        float halfDiagonal = halfH * std::sqrt(1.0f + (std::isfinite(aspect) ? aspect * aspect : 1.0f));
+        if (std::isfinite(halfDiagonal)) margin = std::max(margin, halfDiagonal);
+    }
+    return margin;
+}
+
+glm::vec3 FollowCamera::GuardedPivot(const ObstacleProbe& hook, float radius) const {
+    glm::vec3 pivotPoint = pivot();
+    const Transform* t = target.Get();
+    if (!hook || !t) return pivotPoint;
+    glm::vec3 up = pivotPoint - t->position();
+    float len = glm::length(up);
+    if (!(len > 1e-4f)) return pivotPoint;
+    std::optional<float> hit = hook(t->position(), up / len, len + radius);
+    if (!hit || !std::isfinite(*hit)) return pivotPoint;
+    return t->position() + up * (std::clamp(*hit - radius, 0.0f, len) / len);
+}
+
+float FollowCamera::ClearLength(const ObstacleProbe& hook, glm::vec3 from, glm::vec3 camera, float radius) const {
+    glm::vec3 arm = camera - from;
+    float len = glm::length(arm);
+    if (!hook || !(len > 1e-4f)) return len;
+    glm::vec3 dir = arm / len;
+    // The arm itself, then the rays to the corners of the square around the camera: a ray
+    // that hits at a part of its length lets the camera out to that part of the arm.
+    glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), dir);
+    right = glm::length(right) > 1e-4f ? glm::normalize(right) : glm::vec3(1, 0, 0);
+    glm::vec3 up = glm::normalize(glm::cross(dir, right));
+    float clear = len;
+    auto cast = [&](glm::vec3 to, float extra) {
+        glm::vec3 ray = to - from;
+        float rayLen = glm::length(ray);
+        if (!(rayLen > 1e-4f)) return;
+        std::optional<float> hit = hook(from, ray / rayLen, rayLen + extra);
+        if (hit && std::isfinite(*hit)) clear = std::min(clear, std::max(0.0f, (*hit - extra) * len / rayLen));
+    };
+    cast(camera, radius);
+    if (radius > 0)
+        for (glm::vec2 c : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
+            cast(camera + (right * c.x + up * c.y) * radius, 0.0f);
+    return clear;
 }
 
 void FollowCamera::LateUpdate() {
@@ -56,17 +106,26 @@ void FollowCamera::LateUpdate() {
     }
 
     // Pull in before walls between the pivot and the camera: at once going in, eased going out.
+    const ObstacleProbe& hook = probe ? probe : obstacleProbe;
+    float radius = Margin();
+    from = GuardedPivot(hook, radius);
     glm::vec3 toCamera = rigPosition_ - from;
     float len = glm::length(toCamera);
     float wantPull = 0;
-    const ObstacleProbe& hook = probe ? probe : obstacleProbe;
     if (hook && len > 1e-4f) {
-        float radius = std::max(0.0f, Finite(cameraRadius, 0.0f));
-        std::optional<float> hit = hook(from, toCamera / len, len + radius);
-        if (hit && std::isfinite(*hit)) {
-            float keep = std::clamp(*hit - radius, std::min(std::max(Finite(minDistance, 0.0f), 0.0f), len), len);
-            wantPull = len - keep;
-        }
+        float keep = ClearLength(hook, from, rigPosition_, radius);
+        // What stands between the camera and the cat itself (below the pivot) pulls in too.
+        if (const Transform* tt = target.Get())
+            for (int i = 0; i < 3 && keep > 0; ++i) {
+                glm::vec3 cam = from + toCamera * (keep / len);
+                glm::vec3 seen = tt->position();
+                float clear = ClearLength(hook, cam, seen, 0.0f);
+                float gap = glm::distance(cam, seen);
+                if (clear >= gap - 1e-3f) break;
+                keep = std::max(0.0f, keep - std::max(0.05f, gap - clear));
+            }
+        keep = std::clamp(keep, std::min(std::max(Finite(minDistance, 0.0f), 0.0f), len), len);
+        wantPull = len - keep;
     }
     if (wantPull >= pulledIn_ || !(dt > 0)) {
         pulledIn_ = wantPull;
@@ -77,6 +136,15 @@ void FollowCamera::LateUpdate() {
     }
     pulledIn_ = std::clamp(pulledIn_, 0.0f, len);
     finalPosition_ = len > 1e-4f ? from + toCamera * ((len - pulledIn_) / len) : rigPosition_;
+    // Never inside a wall: walk in along the arm until clear (the pivot is clear of the target's side).
+    if (insideProbe && len > 1e-4f) {
+        float at = len - pulledIn_;
+        while (at > 0 && insideProbe(finalPosition_, radius * 0.5f)) {
+            at = std::max(0.0f, at - 0.05f);
+            finalPosition_ = from + toCamera * (at / len);
+        }
+        pulledIn_ = len - at;
+    }
 
     glm::vec3 shakePos = Finite(shakePosition) + pendingShakePosition_;
     glm::vec3 shakeRot = Finite(shakeRotation) + pendingShakeRotation_;

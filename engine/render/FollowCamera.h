@@ -25,6 +25,10 @@ public:
     static ObstacleProbe obstacleProbe;
     // Per rig; takes precedence over the shared one when set.
     ObstacleProbe probe;
+    // Whether a ball of `radius` at `point` overlaps a wall (the camera must never sit in one).
+    // Null: not checked.
+    using InsideProbe = std::function<bool(glm::vec3 point, float radius)>;
+    static InsideProbe insideProbe;
 
     Ref<Transform> target;
     float distance = 4.0f;
@@ -33,7 +37,10 @@ public:
     bool followPitch = true;
     float positionDamping = 0.1f; // smooth time, seconds; 0 follows rigidly
     float rotationDamping = 0.1f; // time constant, seconds; 0 turns at once
-    float cameraRadius = 0.2f;    // kept between the camera and a wall
+    // Kept between the camera and a wall, and around it: rays also go to the corners of a
+    // square this size around the camera, so the view's edges clear a wall too. Never less
+    // than the near plane's half diagonal (the camera's Camera, if any).
+    float cameraRadius = 0.2f;
     float minDistance = 0.3f;     // never pulled in closer than this to the pivot
     float pullOutDamping = 0.3f;  // easing back out once the wall is gone (in is instant)
     // Camera-local shake a tween drives: position offset and Euler degrees.
@@ -54,6 +61,12 @@ public:
     void LateUpdate() override;
 
 private:
+    // The pivot, lowered to below what stands between it and the target (a table top).
+    glm::vec3 GuardedPivot(const ObstacleProbe& hook, float radius) const;
+    // How far the camera may stand from `from` toward `camera` without a wall in the way.
+    float ClearLength(const ObstacleProbe& hook, glm::vec3 from, glm::vec3 camera, float radius) const;
+    float Margin() const;
+
     glm::vec3 rigPosition_{0.0f}; // smoothed, before pull-in
     glm::quat rigRotation_{1, 0, 0, 0};
     glm::vec3 finalPosition_{0.0f};

@@ -262,10 +262,13 @@ TEST_F(InputFeedTest, JumpSprintAndRightDragLook) {
     in.mouseDown[MouseRight] = in.mouseHeld[MouseRight] = true;
     in.look = {10, -6};
     Step(in);
-    EXPECT_FLOAT_EQ(Controls::GetAxis("Mouse X"), 1.0f);
-    EXPECT_FLOAT_EQ(Controls::GetAxis("Mouse Y"), -0.6f);
+    EXPECT_GT(Controls::GetAxis("Mouse X"), 0.0f);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Mouse Y") / Controls::GetAxis("Mouse X"), -0.6f);
     in.mouseDown[MouseRight] = false;
     in.look = {0, 0};
+    in.mouseHeld[MouseRight] = false;
+    Step(in); // one still reading, so nothing eases out
+    EXPECT_LT(std::abs(Controls::GetAxis("Mouse X")), 0.001f);
     Step(in);
     EXPECT_FLOAT_EQ(Controls::GetAxis("Mouse X"), 0.0f);
     // A right-drag that starts on the UI does not turn the camera, even once it leaves it.
@@ -418,6 +421,8 @@ TEST(DesktopUrlOpener, TheUrlIsOneArgumentAndNeverReachesAShell) {
 
 TEST(DesktopOptions, SceneAndScreenshotOptions) {
     app::Options o = app::ParseOptions({"--scene", "2", "--screenshot", "x.png", "--after", "1.5", "--stats"});
+    EXPECT_FALSE(o.verbose);
+    EXPECT_TRUE(app::ParseOptions({"--verbose"}).verbose);
     EXPECT_EQ(o.scene, 2);
     EXPECT_EQ(o.screenshot, "x.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 1.5);

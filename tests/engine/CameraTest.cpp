@@ -188,19 +188,21 @@ TEST_F(FollowCameraTest, ConvergesBehindATurnedTarget) {
 
 TEST_F(FollowCameraTest, PullsInAtOnceBeforeAWallAndEasesBackOut) {
     Transform* cam = rig->transform();
-    glm::vec3 seenOrigin(0), seenDir(0);
-    float seenMax = 0;
-    std::optional<float> wall = 1.5f;
+    // A wall across the world behind the pivot, `wall` from it.
+    float wall = 1.5f;
+    int centreRays = 0;
     FollowCamera::obstacleProbe = [&](glm::vec3 o, glm::vec3 d, float max) -> std::optional<float> {
-        seenOrigin = o;
-        seenDir = d;
-        seenMax = max;
-        return wall;
+        if (glm::distance(d, glm::vec3(0, 0, -1)) < 1e-4f && glm::distance(o, rig->pivot()) < 1e-4f) {
+            ++centreRays;
+            EXPECT_NEAR(max, rig->distance + rig->cameraRadius, 1e-4f);
+        }
+        float planeZ = rig->pivot().z - wall;
+        if (d.z >= -1e-6f || o.z <= planeZ) return std::nullopt;
+        float t = (o.z - planeZ) / -d.z;
+        return t <= max ? std::optional<float>(t) : std::nullopt;
     };
     world.Frame(1 / 60.f);
-    ExpectNear(seenOrigin, rig->pivot());
-    ExpectNear(seenDir, {0, 0, -1});
-    EXPECT_NEAR(seenMax, rig->distance + rig->cameraRadius, 1e-4f);
+    EXPECT_EQ(centreRays, 1) << "the arm itself is probed once a frame";
     EXPECT_NEAR(glm::distance(cam->position(), rig->pivot()), 1.5f - rig->cameraRadius, 1e-3f);
 
     // A wall right at the pivot still leaves minDistance.
