@@ -1,6 +1,7 @@
 #pragma once
 // Reading typed fields from scene data. Included by Reflection.h.
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -39,10 +40,13 @@ public:
         Binder bind;
     };
     std::vector<Deferred>& DeferredRefs() { return deferred_; }
+    // Keeps storage alive for as long as this file is read.
+    void Keep(std::shared_ptr<void> storage) { kept_.push_back(std::move(storage)); }
 
 private:
     std::string file_;
     std::vector<Deferred> deferred_;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 // Helpers used by the codecs (defined in Reflection.cpp).
@@ -136,8 +140,10 @@ struct FieldCodec<std::vector<T>> {
     static std::string Name() { return "list of " + FieldCodec<T>::Name(); }
     static void Read(std::vector<T>& out, const YAML::Node& n, LoadContext& ctx) {
         if (!n.IsSequence()) ctx.Fail(n, "expected a list of " + FieldCodec<T>::Name());
-        out.clear();
-        out.resize(n.size()); // sized once: deferred references keep element addresses
+        // A second read of the same list (an override) must not free elements that
+        // references deferred by the first read still point into: park them until the file is done.
+        if (!out.empty()) ctx.Keep(std::make_shared<std::vector<T>>(std::move(out)));
+        out = std::vector<T>(n.size()); // sized once: deferred references keep element addresses
         for (size_t i = 0; i < n.size(); ++i) FieldCodec<T>::Read(out[i], n[i], ctx);
     }
 };
