@@ -30,6 +30,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            // An empty path would quietly mean the default (the real store, the real content).
+            if (args[i + 1].empty()) throw std::invalid_argument(a + " needs a value, got an empty text");
             return args[++i];
         };
         if (a == "--headless") o.headless = true;

@@ -69,7 +69,8 @@ const Prefab* Resources::Load(const std::string& path) {
         return nullptr;
     }
     std::string file = PathOf(path, ".yaml");
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Error("Resources.Load: no resource '" + path + "'");
         return nullptr;
     }
