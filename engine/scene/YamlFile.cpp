@@ -31,9 +31,13 @@ void Walk(const YAML::Node& root, const std::string& label) {
         int depth;
     };
     std::vector<Item> todo{{root, 0}};
+    size_t visited = 0;
     while (!todo.empty()) {
         Item it = todo.back();
         todo.pop_back();
+        // Aliases can multiply a small text into billions of values for every reader after us.
+        if (++visited > kMaxYamlValues)
+            throw DataError(At(label, root.Mark()) + "more than " + std::to_string(kMaxYamlValues) + " values (aliases repeated?)");
         if (it.depth > kMaxYamlDepth)
             throw DataError(At(label, it.node.Mark()) + "nested deeper than " + std::to_string(kMaxYamlDepth) + " levels");
         if (it.node.IsMap()) {

@@ -10,6 +10,8 @@ namespace engine {
 
 // Deeper than this a file is refused before anything recurses over it.
 constexpr int kMaxYamlDepth = 100;
+// The largest content file holds a few thousand values.
+constexpr size_t kMaxYamlValues = 200000;
 
 // A content file whose top level must be a map.
 YAML::Node ReadYamlFile(const std::string& path);

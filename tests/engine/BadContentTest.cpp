@@ -38,6 +38,18 @@ protected:
     }
 };
 
+// Six levels of ten aliases each: a few hundred bytes that read as a million values.
+std::string Laughs() {
+    std::string text = "a0: &a0 [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]\n";
+    for (int i = 1; i < 6; ++i) {
+        std::string prev = "*a" + std::to_string(i - 1);
+        text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [" + prev;
+        for (int k = 1; k < 10; ++k) text += ", " + prev;
+        text += "]\n";
+    }
+    return text;
+}
+
 std::string Nested(int depth) { return "objects: " + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + "\n"; }
 } // namespace
 
@@ -60,6 +72,7 @@ TEST_F(BadContentTest, ImpossibleContentIsRefusedWithFileLineAndWhat) {
                                                   "      Lid/: {active: true}\n",
          "bad.yaml:5:", "overrides 'Lid' and 'Lid/' reach the same object"},
         {"nested too deep", Nested(150), "bad.yaml:1:", "nested deeper than 100 levels"},
+        {"aliases multiplied", Laughs(), "bad.yaml:1:", "more than 200000 values"},
         {"negative box size", "objects:\n  - name: A\n    components:\n      - {type: BoxCollider, size: [1, -2, 1]}\n",
          "bad.yaml:4:", "BoxCollider.size must be from 0 to 10000, got -2"},
         {"collider 30 km long", "objects:\n  - name: A\n    components:\n      - {type: BoxCollider, size: [30000, 1, 1]}\n",
@@ -176,9 +189,9 @@ TEST_F(BadContentTest, TheBakeRefusesGeometryFarBeyondALevel) {
     }
     // Just inside the bound the bake still runs and walks.
     NavGeometry g;
-    AppendBoxTriangles(glm::mat4(1.0f), {0, -0.5f, 0}, {1900, 1, 20}, g.verts, g.tris);
+    AppendBoxTriangles(glm::mat4(1.0f), {0, -0.5f, 0}, {1990, 1, 2}, g.verts, g.tris);
     g.walkable.assign(size_t(g.TriangleCount()), 1);
-    g.boundsMin = {-950, -1, -10};
-    g.boundsMax = {950, 0, 10};
+    g.boundsMin = {-995, -1, -1};
+    g.boundsMax = {995, 0, 1};
     EXPECT_NE(NavMeshData::Build(g, NavMeshBuildSettings{}), nullptr);
 }
