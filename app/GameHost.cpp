@@ -1,9 +1,13 @@
 #include "app/GameHost.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include "app/ContentCheck.h"
 #include "app/runner/Runner.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -59,7 +63,13 @@ GameHost::~GameHost() {
 
 bool GameHost::Start() {
     engine::Log::SetStderrLevel(options_.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-    if (!options_.logFile.empty()) engine::Log::SetFile(options_.logFile);
+    if (!options_.logFile.empty()) {
+        if (!std::ofstream(options_.logFile, std::ios::app)) {
+            engine::Log::Error("--log " + options_.logFile + ": cannot write the file (" + std::strerror(errno) + ")");
+            return false;
+        }
+        engine::Log::SetFile(options_.logFile);
+    }
     if (options_.seed) engine::Random::InitState(*options_.seed);
     if (options_.headless) engine::Clock::Set(std::make_shared<GameTimeClock>());
 
@@ -74,9 +84,18 @@ bool GameHost::Start() {
     }
 
     std::string content = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        engine::Log::Error("content folder " + content + " is missing or not a folder");
+        return false;
+    }
+    if (!std::filesystem::exists(content + "/build.yaml", ec)) {
+        engine::Log::Error("content " + content + " has no build.yaml");
+        return false;
+    }
     try {
         engine::Project::Load(content);
-    } catch (const engine::DataError& e) {
+    } catch (const std::exception& e) { // DataError, or a file system error on an odd path
         engine::Log::Error(std::string("content refused: ") + e.what());
         return false;
     }
@@ -85,6 +104,12 @@ bool GameHost::Start() {
         return false;
     }
     RegisterAllTypes();
+    try {
+        CheckContent(content);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("content refused: ") + e.what());
+        return false;
+    }
     world_ = std::make_unique<engine::World>();
     engine::AddEngineSystems(*world_);
     services::AddServiceSystems(*world_);

@@ -32,6 +32,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            // An empty path would quietly mean the default (the real store, the real content).
+            if (args[i + 1].empty()) throw std::invalid_argument(a + " needs a value, got an empty text");
             return args[++i];
         };
         if (a == "--headless") o.headless = true;
@@ -45,7 +47,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.seed = unsigned(d);
         } else if (a == "--step") {
             o.step = float(Number(a, value()));
-            if (!(o.step > 0) || o.step > 1) throw std::invalid_argument("--step needs a time above 0 and at most 1 second");
+            // Shorter steps would take longer than a run could ever last.
+            if (!(o.step >= 1e-4f) || o.step > 1)
+                throw std::invalid_argument("--step needs a time from 0.0001 to 1 second");
         } else if (a == "--seconds") {
             o.seconds = Number(a, value());
             if (*o.seconds < 0) throw std::invalid_argument("--seconds needs a time of 0 or more");

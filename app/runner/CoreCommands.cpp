@@ -29,16 +29,43 @@ void PrintTree(engine::GameObject& o, int depth, std::ostream& out) {
     for (auto& child : o.Children()) PrintTree(*child, depth + 1, out);
 }
 
-engine::ArgValue ParseArg(Runner& r, const ScriptLine& at, engine::ArgKind kind, const std::string& word) {
+// Every kind of argument but an object, which needs the running world.
+engine::ArgValue PlainArg(const ScriptLine& at, engine::ArgKind kind, const std::string& word) {
     switch (kind) {
     case engine::ArgKind::None: Runner::Bad(at, "this method takes no argument");
     case engine::ArgKind::Int: return ParseInt(at, word);
     case engine::ArgKind::Float: return ParseFloat(at, word);
     case engine::ArgKind::Bool: return ParseBool(at, word);
     case engine::ArgKind::String: return word;
-    case engine::ArgKind::Object: return engine::Ref<engine::GameObject>(RequireObject(r, at, word));
+    case engine::ArgKind::Object: break;
     }
     return {};
+}
+
+engine::ArgValue ParseArg(Runner& r, const ScriptLine& at, engine::ArgKind kind, const std::string& word) {
+    if (kind == engine::ArgKind::Object) return engine::Ref<engine::GameObject>(RequireObject(r, at, word));
+    return PlainArg(at, kind, word);
+}
+
+// `call PATH TYPE METHOD [ARG]`: the type, its method and the argument's presence; types are
+// registered before the script is checked, so this holds in the check as at the run.
+const engine::MethodInfo& CallMethodOf(const ScriptLine& at, const std::vector<std::string>& a) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(a[1]);
+    if (!type) Runner::Bad(at, "unknown component type '" + a[1] + "'");
+    const engine::MethodInfo* m = type->FindMethod(a[2]);
+    if (!m) Runner::Bad(at, a[1] + " has no registered method '" + a[2] + "'");
+    if (a.size() == 3 && m->arg != engine::ArgKind::None && m->arg != engine::ArgKind::Object)
+        Runner::Bad(at, a[2] + " takes a " + engine::ArgKindName(m->arg) + " argument");
+    return *m;
+}
+
+// The build list is known before the script runs: a scene outside it is a bad script.
+int SceneIndex(const ScriptLine& at, const std::string& word) {
+    int index = IsNumber(word) ? ParseInt(at, word) : engine::Project::SceneIndexByName(word);
+    if (index < 0 || index >= engine::Project::SceneCount())
+        Runner::Bad(at, "no scene '" + word + "' in the build list (" + std::to_string(engine::Project::SceneCount()) +
+                            " scenes)");
+    return index;
 }
 
 void CheckInt(const ScriptLine& at, const std::vector<std::string>& a, size_t i) {
@@ -49,23 +76,23 @@ void CheckInt(const ScriptLine& at, const std::vector<std::string>& a, size_t i)
 
 void AddCoreCommands(Runner& r) {
     r.Add("wait", 1, 1, "wait SECONDS",
-           [](Runner& r, const ScriptLine&, const std::vector<std::string>& a) { r.Seconds(std::stod(a[0])); },
+           [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) { r.Seconds(ParseFloat(at, a[0])); },
            [](const ScriptLine& at, const std::vector<std::string>& a) {
-               if (ParseFloat(at, a[0]) < 0) Runner::Bad(at, "wait needs a time of 0 or more");
+               float s = ParseFloat(at, a[0]);
+               if (s < 0 || s > kMaxWaitSeconds)
+                   Runner::Bad(at, "wait needs a time from 0 to " + std::to_string(int(kMaxWaitSeconds)) + " seconds, got " + a[0]);
            });
     r.Add("frames", 1, 1, "frames N",
-           [](Runner& r, const ScriptLine&, const std::vector<std::string>& a) { r.Frames(std::stoi(a[0])); },
+           [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) { r.Frames(ParseInt(at, a[0])); },
            [](const ScriptLine& at, const std::vector<std::string>& a) {
                if (ParseInt(at, a[0]) < 0) Runner::Bad(at, "frames needs a count of 0 or more");
            });
     r.Add("load", 1, 1, "load SCENE (build index or name)",
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
-               int index = IsNumber(a[0]) ? std::stoi(a[0]) : engine::Project::SceneIndexByName(a[0]);
-               if (index < 0 || index >= engine::Project::SceneCount())
-                   Runner::Fail(at, "a scene '" + a[0] + "' in the build list", "none");
-               r.World().LoadScene(index);
+               r.World().LoadScene(SceneIndex(at, a[0]));
                r.Frames(1); // the change takes effect at the end of a frame
-           });
+           },
+           [](const ScriptLine& at, const std::vector<std::string>& a) { SceneIndex(at, a[0]); });
     r.Add("pref set", 2, 2, "pref set KEY VALUE",
            [](Runner&, const ScriptLine& at, const std::vector<std::string>& a) {
                engine::Prefs::SetInt(a[0], ParseInt(at, a[1]));
@@ -81,8 +108,11 @@ void AddCoreCommands(Runner& r) {
     r.Add("expect scene", 1, 1, "expect scene NAME|INDEX",
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
                engine::Scene* s = r.World().ActiveScene();
-               bool ok = s && (IsNumber(a[0]) ? s->buildIndex == std::stoi(a[0]) : s->name == a[0]);
+               bool ok = s && (IsNumber(a[0]) ? s->buildIndex == SceneIndex(at, a[0]) : s->name == a[0]);
                if (!ok) Runner::Fail(at, "scene " + a[0], SceneLabel(r.World()));
+           },
+           [](const ScriptLine& at, const std::vector<std::string>& a) {
+               if (IsNumber(a[0])) SceneIndex(at, a[0]);
            });
     r.Add("expect active", 2, 2, "expect active PATH true|false",
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
@@ -126,18 +156,17 @@ void AddCoreCommands(Runner& r) {
            });
     r.Add("call", 3, 4, "call PATH TYPE METHOD [ARG]",
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
+               const engine::MethodInfo& m = CallMethodOf(at, a);
                engine::GameObject* o = RequireObject(r, at, a[0]);
-               const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(a[1]);
-               if (!type) Runner::Bad(at, "unknown component type '" + a[1] + "'");
-               engine::Component* c = o->GetComponent(*type);
+               engine::Component* c = o->GetComponent(*engine::TypeRegistry::Get().Find(a[1]));
                if (!c) Runner::Fail(at, "a " + a[1] + " on " + a[0], "none");
-               const engine::MethodInfo* m = type->FindMethod(a[2]);
-               if (!m) Runner::Bad(at, a[1] + " has no registered method '" + a[2] + "'");
                engine::ArgValue arg;
-               if (a.size() == 4) arg = ParseArg(r, at, m->arg, a[3]);
-               else if (m->arg != engine::ArgKind::None && m->arg != engine::ArgKind::Object)
-                   Runner::Bad(at, a[2] + " takes a " + engine::ArgKindName(m->arg) + " argument");
+               if (a.size() == 4) arg = ParseArg(r, at, m.arg, a[3]);
                if (!engine::CallMethod(*c, a[2], arg)) Runner::Fail(at, "the call to succeed", "an error");
+           },
+           [](const ScriptLine& at, const std::vector<std::string>& a) {
+               const engine::MethodInfo& m = CallMethodOf(at, a);
+               if (a.size() == 4) PlainArg(at, m.arg, a[3]);
            });
     r.Add("focus", 1, 1, "focus true|false",
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {

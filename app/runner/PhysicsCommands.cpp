@@ -1,5 +1,9 @@
 #include "app/runner/Runner.h"
+
+#include <cmath>
+
 #include "engine/core/World.h"
+#include "engine/scene/FieldLimits.h"
 
 namespace app {
 
@@ -11,7 +15,9 @@ void AddPhysicsCommands(Runner& r) {
                o->transform()->SetPosition({ParseFloat(at, a[1]), ParseFloat(at, a[2]), ParseFloat(at, a[3])});
            },
            [](const ScriptLine& at, const std::vector<std::string>& a) {
-               for (int i = 1; i <= 3; ++i) ParseFloat(at, a[size_t(i)]);
+               for (int i = 1; i <= 3; ++i)
+                   if (std::abs(ParseFloat(at, a[size_t(i)])) > engine::kMaxScenePosition)
+                       Runner::Bad(at, "teleport needs coordinates within 100000 of the origin, got " + a[size_t(i)]);
            });
 }
 

@@ -1,5 +1,6 @@
 #include "app/runner/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -98,8 +99,9 @@ void Runner::Frames(int n) {
 
 void Runner::Seconds(double s) {
     // Whole steps; a remainder of more than a rounding error takes one more.
-    int n = int(std::ceil(s / step_ - 1e-6));
-    Frames(n);
+    double n = std::ceil(s / step_ - 1e-6);
+    if (!(n > 0)) return;
+    for (long long i = 0; i < static_cast<long long>(std::min(n, 1e15)) && !world_.QuitRequested(); ++i) world_.Frame(step_);
 }
 
 void Runner::Fail(const ScriptLine& at, const std::string& expected, const std::string& got) {

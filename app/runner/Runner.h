@@ -23,6 +23,9 @@ public:
 
 class Runner;
 
+// Longest `wait`: far beyond any play session, short of overflowing the frame count.
+constexpr float kMaxWaitSeconds = 1.0e6f;
+
 struct CommandSpec {
     // Words that name the command ("expect pref" is two).
     std::string name;

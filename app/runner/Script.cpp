@@ -1,5 +1,6 @@
 #include "app/runner/Script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +55,9 @@ std::vector<ScriptLine> ParseScript(const std::string& text, const std::string& 
 }
 
 std::vector<ScriptLine> LoadScript(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw ScriptError(path + ": not a script file" + (ec ? " (" + ec.message() + ")" : std::string()));
     std::ifstream in(path);
     if (!in) throw ScriptError(path + ": cannot open the script");
     std::stringstream ss;

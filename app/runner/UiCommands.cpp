@@ -14,6 +14,15 @@ std::string TextAt(Runner& r, const ScriptLine& at, const std::string& path) {
     if (auto* f = o->GetComponent<engine::InputField>()) return f->text();
     Runner::Fail(at, "a Text or InputField on " + path, "none");
 }
+// The controls kit publishes these names only; another name would read zero for ever.
+void CheckName(const ScriptLine& at, const char* what, const std::string& name, std::initializer_list<const char*> known) {
+    std::string list;
+    for (const char* k : known) {
+        if (name == k) return;
+        list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+    }
+    Runner::Bad(at, std::string("unknown ") + what + " '" + name + "' (one of " + list + ")");
+}
 } // namespace
 
 void AddUiCommands(Runner& r) {
@@ -43,13 +52,17 @@ void AddUiCommands(Runner& r) {
           [](Runner&, const ScriptLine& at, const std::vector<std::string>& a) {
               engine::Controls::SetAxisOverride(a[0], ParseFloat(at, a[1]));
           },
-          [](const ScriptLine& at, const std::vector<std::string>& a) { ParseFloat(at, a[1]); });
+          [](const ScriptLine& at, const std::vector<std::string>& a) {
+              CheckName(at, "axis", a[0], {"Horizontal", "Vertical", "Mouse X", "Mouse Y"});
+              ParseFloat(at, a[1]);
+          });
     r.Add("button", 2, 2, "button NAME press|down|up",
           [](Runner&, const ScriptLine&, const std::vector<std::string>& a) {
               if (a[1] == "press") engine::Controls::PressButton(a[0]);
               else engine::Controls::HoldButton(a[0], a[1] == "down");
           },
           [](const ScriptLine& at, const std::vector<std::string>& a) {
+              CheckName(at, "button", a[0], {"Jump", "Sprint"});
               if (a[1] != "press" && a[1] != "down" && a[1] != "up")
                   Runner::Bad(at, "button needs press, down or up, got '" + a[1] + "'");
           });

@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/YamlFile.h"
 
 namespace engine {
 namespace {
@@ -206,12 +207,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::ParseFile(const st
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::ParseText(const std::string& text, const std::string& label) {
-    YAML::Node doc;
-    try {
-        doc = YAML::Load(text);
-    } catch (const YAML::ParserException& e) {
-        throw DataError(label + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    }
+    YAML::Node doc = ParseYamlText(text, label);
     LoadContext ctx(label);
     return Parse(doc, ctx, label);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // What a registered field holds, described with typed values so that any data
 // format (the scene layer's YAML codec, tools) can fill it without core knowing
 // the format. Included by Reflection.h.
@@ -49,6 +50,7 @@ struct FieldType {
     void (*bind)(void* field, GameObject* obj, Component* comp) = nullptr; // Reference; null obj clears
     void (*resize)(void* field, size_t n) = nullptr;                      // List
     void* (*at)(void* field, size_t i) = nullptr;                         // List
+    std::shared_ptr<void> (*detach)(void* field) = nullptr;               // List: moves the elements out
     std::vector<PersistentCall>* (*calls)(void* field) = nullptr;         // Event
 };
 
@@ -180,6 +182,11 @@ struct FieldTypeFor<std::vector<T>> {
                 v.resize(n); // sized once: deferred references keep element addresses
             };
             t.at = [](void* field, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(field))[i]; };
+            t.detach = [](void* field) -> std::shared_ptr<void> {
+                auto& v = *static_cast<std::vector<T>*>(field);
+                if (v.empty()) return nullptr;
+                return std::make_shared<std::vector<T>>(std::move(v));
+            };
             return t;
         }();
         return type;

@@ -1,5 +1,6 @@
 #include "engine/nav/NavGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -42,7 +43,9 @@ void NavMeshBox::CollectNavTriangles(std::vector<glm::vec3>& verts, std::vector<
 namespace {
 
 void Visit(GameObject& obj, bool underStatic, NavGeometry& out) {
-    if (!obj.activeInHierarchy() || obj.IsDestroyPending()) return;
+    // A loose tree (checked before any world owns it) has no hierarchy state yet: parents were visited first.
+    bool active = obj.world() ? obj.activeInHierarchy() : obj.activeSelf();
+    if (!active || obj.IsDestroyPending()) return;
     bool collect = underStatic || obj.isStatic;
     if (collect) {
         for (auto& c : obj.Components()) {
@@ -88,6 +91,20 @@ void NavMeshSource::CollectFrom(GameObject& root, NavGeometry& out) {
     }
     out.boundsMin = lo;
     out.boundsMax = hi;
+}
+
+std::string NavGeometry::TooLarge() const {
+    if (Empty()) return {};
+    glm::vec3 span = boundsMax - boundsMin;
+    float widest = std::max({span.x, span.y, span.z});
+    if (!std::isfinite(widest) || widest > kMaxNavExtent) {
+        auto text = [](const glm::vec3& v) {
+            return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+        };
+        return "the static geometry spans " + text(boundsMin) + " to " + text(boundsMax) + ", more than " +
+               std::to_string(int(kMaxNavExtent)) + " m on one axis";
+    }
+    return {};
 }
 
 NavGeometry NavMeshSource::Collect(const World& world) {

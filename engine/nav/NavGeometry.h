@@ -1,6 +1,7 @@
 #pragma once
 // Input geometry of the navigation bake: triangles in world space gathered
 // from objects marked static for navigation.
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,7 +53,12 @@ struct NavGeometry {
 
     int TriangleCount() const { return int(tris.size() / 3); }
     bool Empty() const { return tris.empty(); }
+    // Why the bake refuses this geometry (a level is some hundreds of metres at most); empty when fine.
+    std::string TooLarge() const;
 };
+
+// Widest static geometry the bake takes on any axis, in metres.
+constexpr float kMaxNavExtent = 2000.0f;
 
 struct NavMeshSource {
     // Every enabled geometry source on an active static object or below one, in

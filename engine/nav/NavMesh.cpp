@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 // Beyond this the grid is coarsened instead of eating memory.
-constexpr double kMaxGridCells = 4096.0 * 4096.0;
+constexpr double kMaxGridCells = 2048.0 * 2048.0;
 
 unsigned short IncludeFlags(int areaMask) { return static_cast<unsigned short>(areaMask & 0xffff); }
 
@@ -92,6 +92,11 @@ NavMeshData::~NavMeshData() {
 
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s) {
     if (g.Empty()) return nullptr;
+    // Recast asserts, overflows or eats gigabytes on geometry far beyond a level's size.
+    if (std::string why = g.TooLarge(); !why.empty()) {
+        Log::Error("navigation bake refused: " + why);
+        return nullptr;
+    }
     rcContext ctx(false);
 
     rcConfig cfg;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -38,20 +39,35 @@ void Application::Quit() {
 }
 
 bool Application::IsSafeUrlScheme(std::string_view url) {
+    // A link never holds spaces or control characters; a newline would also split our log line.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
     auto colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     std::string scheme;
     for (char c : url.substr(0, colon)) scheme += char(std::tolower(static_cast<unsigned char>(c)));
     if (scheme == "mailto") return colon + 1 < url.size();
     if (scheme != "http" && scheme != "https") return false;
-    // A web link needs a host: "https://x".
-    return url.substr(colon + 1, 2) == "//" && url.size() > colon + 3;
+    // A web link needs a host: "https://x", not "http:///path".
+    if (url.substr(colon + 1, 2) != "//") return false;
+    std::string_view rest = url.substr(colon + 3);
+    return !rest.empty() && rest.find_first_of("/?#") != 0;
 }
 
 void Application::OpenURL(const std::string& url) {
     St().urls.push_back(url);
     if (!IsSafeUrlScheme(url)) {
-        Log::Warning("OpenURL: not handing on '" + url + "' (only http, https and mailto links open)");
+        std::string shown;
+        for (char c : url) {
+            if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+                shown += hex;
+            } else {
+                shown += c;
+            }
+        }
+        Log::Warning("OpenURL: not handing on '" + shown + "' (only http, https and mailto links open)");
         return;
     }
     Log::Info("OpenURL: " + url);

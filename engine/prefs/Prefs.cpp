@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -63,11 +64,9 @@ struct OpenResult {
 OpenResult FromSqlite(sqlite3* db, int rc, const std::string& doing) {
     std::string reason = doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     switch (rc & 0xff) {
+    // Permissions (cannot open, read-only) are not damage: such a file is never moved aside.
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
     case SQLITE_FORMAT: return {OpenOutcome::Unusable, reason};
     default: return {OpenOutcome::Failed, reason};
     }
@@ -122,21 +121,24 @@ std::string UtcStamp() {
 
 class Store {
 public:
-    // path is a file path, or ":memory:".
-    OpenResult Open(const std::string& path) {
+    // path is a file path, or ":memory:". Read-only: an existing file whose values are
+    // kept for the run while writes are refused (no write access, a full disk).
+    OpenResult Open(const std::string& path, bool readOnly = false) {
         path_ = path;
         memory_ = path == ":memory:";
+        readOnly_ = readOnly;
         if (!memory_) {
             if (auto bad = BadHeader(path)) return {OpenOutcome::Unusable, *bad};
         }
 
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = readOnly ? OpenReadOnly(path, raw)
+                          : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db_.reset(raw);
         if (rc != SQLITE_OK) return FromSqlite(raw, rc, "cannot open");
         sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-        if (sqlite3_db_readonly(db_.get(), "main") == 1)
-            return {OpenOutcome::Unusable, "the file is not writable"};
+        if (!readOnly && sqlite3_db_readonly(db_.get(), "main") == 1)
+            return {OpenOutcome::Failed, "the file is not writable"};
 
         // First read: also replays a WAL left by a killed process.
         std::string check;
@@ -146,6 +148,11 @@ public:
         // Still read-only so far: a file we reject is moved aside exactly as found.
         bool haveTable = false;
         if (auto r = CheckTable(haveTable); r.outcome != OpenOutcome::Ok) return r;
+        if (readOnly) {
+            if (!haveTable) return {OpenOutcome::Failed, "the file holds no prefs yet"};
+            if (auto r = Prepare("SELECT value FROM prefs WHERE key = ?1", get_); r.outcome != OpenOutcome::Ok) return r;
+            return Prepare("SELECT 1 FROM prefs WHERE key = ?1", has_);
+        }
 
         if (!memory_) {
             std::string mode;
@@ -200,6 +207,13 @@ public:
     }
 
     void SetInt(const std::string& key, int value) {
+        if (readOnly_) {
+            if (!warnedReadOnly_)
+                Log::Warning("Prefs: " + path_ + " can only be read this run; '" + key +
+                             "' and later changes are not saved");
+            warnedReadOnly_ = true;
+            return;
+        }
         StmtUse use(set_.get());
         BindKey(use.Get(), key);
         sqlite3_bind_int64(use.Get(), 2, value);
@@ -221,7 +235,10 @@ public:
         return rc == SQLITE_ROW;
     }
 
+    bool ReadOnly() const { return readOnly_; }
+
     void DeleteAll() {
+        if (readOnly_) return;
         if (Exec("DELETE FROM prefs").outcome != OpenOutcome::Ok)
             Log::Error("Prefs: clearing " + Where() + " failed: " + sqlite3_errmsg(db_.get()));
         warnedKeys_.clear();
@@ -229,6 +246,28 @@ public:
 
 private:
     std::string Where() const { return memory_ ? "the in-memory store" : path_; }
+
+    // Plainly first; in a folder we cannot write, SQLite cannot add the WAL index beside the
+    // file, so it is then read as an immutable snapshot.
+    static int OpenReadOnly(const std::string& path, sqlite3*& raw) {
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK && sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return rc;
+        sqlite3_close_v2(raw);
+        raw = nullptr;
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        return sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
 
     static void BindKey(sqlite3_stmt* stmt, const std::string& key) {
         sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -322,6 +361,8 @@ private:
     StmtPtr get_, has_, set_;
     std::string path_;
     bool memory_ = false;
+    bool readOnly_ = false;
+    bool warnedReadOnly_ = false;
     std::set<std::string> warnedKeys_;
 };
 
@@ -407,8 +448,15 @@ std::unique_ptr<Store> OpenFileStore(const std::string& dataDir) {
         r = store->Open(path);
     }
     if (r.outcome != OpenOutcome::Ok) {
+        // Healthy but not writable (permissions, a full disk): the player's progress is still there to read.
+        store = std::make_unique<Store>();
+        if (store->Open(path, true).outcome == OpenOutcome::Ok) {
+            Log::Error("Prefs: cannot write " + path + " (" + r.reason +
+                       "); reading it as it is, changes made now will not be saved");
+            return store;
+        }
         Log::Error("Prefs: cannot open " + path + " (" + r.reason +
-                   "); keeping prefs in memory only, they will not be saved");
+                   "); keeping prefs in memory only, they will not be saved (the file is left as it is)");
         return nullptr;
     }
     return store;
@@ -462,6 +510,11 @@ std::string Prefs::CurrentPath() {
     std::lock_guard lock(State().mutex);
     const auto& store = State().store;
     return store && !store->InMemory() ? store->Path() : std::string();
+}
+
+bool Prefs::IsReadOnly() {
+    std::lock_guard lock(State().mutex);
+    return State().store && State().store->ReadOnly();
 }
 
 std::string Prefs::DefaultDataDir() {

@@ -13,8 +13,9 @@ namespace engine {
 class Prefs {
 public:
     // Opens <dataDir>/prefs.sqlite, creating the folder and file as needed.
-    // A corrupt or unusable file is moved aside to prefs.sqlite.corrupt-<UTC time>
-    // and a fresh store started. Returns false if no file could be used; the
+    // A damaged file is moved aside to prefs.sqlite.corrupt-<UTC time> and a fresh
+    // store started. A healthy file that cannot be written is opened read-only; one
+    // that cannot be read is left alone. Returns false if no file could be used; the
     // store then lives in memory only (and the reason was logged as an error).
     static bool Open(const std::string& dataDir);
     // Open(DefaultDataDir()).
@@ -24,6 +25,8 @@ public:
     static void Close();
 
     static bool IsOpen();
+    // True when the file could be read but not written: values are kept, writes refused (one warning).
+    static bool IsReadOnly();
     // Path of the open file; empty when closed or in memory.
     static std::string CurrentPath();
     // $XDG_DATA_HOME/catgame, else $HOME/.local/share/catgame; empty if neither is set.

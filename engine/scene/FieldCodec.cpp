@@ -276,6 +276,10 @@ void ReadValue(const FieldType& type, void* field, const YAML::Node& n, LoadCont
     case FieldKind::List: {
         std::string what = FieldTypeName(*type.element);
         if (!n.IsSequence()) ctx.Fail(n, "expected a list of " + what);
+        // A second read of the same list (an override) must not free elements that references
+        // deferred by the first read still point into: park them until the file is done.
+        if (type.detach)
+            if (auto old = type.detach(field)) ctx.Keep(std::move(old));
         type.resize(field, n.size());
         for (size_t i = 0; i < n.size(); ++i) ReadValue(*type.element, type.at(field, i), n[i], ctx);
         return;

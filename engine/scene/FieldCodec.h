@@ -2,6 +2,7 @@
 // Reading typed fields from scene data (YAML): the codec for the field types
 // that core's reflection describes.
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -35,10 +36,13 @@ public:
         Binder bind;
     };
     std::vector<Deferred>& DeferredRefs() { return deferred_; }
+    // Keeps storage alive for as long as this file is read.
+    void Keep(std::shared_ptr<void> storage) { kept_.push_back(std::move(storage)); }
 
 private:
     std::string file_;
     std::vector<Deferred> deferred_;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 namespace codec {

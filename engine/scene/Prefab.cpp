@@ -1,5 +1,6 @@
 #include "engine/scene/Prefab.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -16,7 +17,7 @@ std::map<std::string, std::unique_ptr<Prefab>>& Cache() {
     return cache;
 }
 // Prefabs may nest; a file that contains itself would recurse forever.
-int buildDepth = 0;
+std::vector<std::string> building;
 } // namespace
 
 Prefab::Prefab(YAML::Node node, std::string file, std::string name)
@@ -43,10 +44,15 @@ const Prefab& Prefab::Named(const std::string& name) {
 void Prefab::ClearCache() { Cache().clear(); }
 
 std::unique_ptr<GameObject> Prefab::Build() const {
-    if (buildDepth > 16) throw DataError(file_ + ":1: prefabs nest too deep (does it contain itself?)");
-    ++buildDepth;
+    if (std::find(building.begin(), building.end(), file_) != building.end() || building.size() > 16) {
+        std::string chain;
+        for (auto& f : building) chain += std::filesystem::path(f).stem().string() + " -> ";
+        throw DataError(file_ + ":1: prefabs " + (building.size() > 16 ? "nest too deep" : "contain themselves") + ": " +
+                        chain + name_);
+    }
+    building.push_back(file_);
     struct Guard {
-        ~Guard() { --buildDepth; }
+        ~Guard() { building.pop_back(); }
     } guard;
     LoadContext ctx(file_);
     auto obj = SceneBuilder::BuildObject(node_, ctx);
@@ -64,7 +70,8 @@ const Prefab* Resources::Load(const std::string& path) {
         return nullptr;
     }
     std::string file = PathOf(path, ".yaml");
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Error("Resources.Load: no resource '" + path + "'");
         return nullptr;
     }

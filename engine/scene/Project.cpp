@@ -75,7 +75,9 @@ void Project::Load(const std::string& contentRoot) {
         for (auto s : scenes) {
             std::string rel = codec::ReadString(s, ctx);
             std::string path = contentRoot + "/scenes/" + rel;
-            if (!std::filesystem::exists(path)) ctx.Fail(s, "no scene file '" + rel + "'");
+            std::error_code ec; // a name too long or a symlink loop is an error here, not an exception
+            if (!std::filesystem::exists(path, ec))
+                ctx.Fail(s, "no scene file '" + rel + "'" + (ec ? " (" + ec.message() + ")" : std::string()));
             YAML::Node sceneDoc = SceneBuilder::LoadYaml(path);
             next.scenePaths.push_back(path);
             next.sceneNames.push_back(sceneDoc["name"] ? sceneDoc["name"].Scalar() : std::filesystem::path(rel).stem().string());

@@ -1,17 +1,21 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldLimits.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/YamlFile.h"
 
 namespace engine {
 namespace {
 
 void ReadTransform(GameObject& obj, const YAML::Node& node, LoadContext& ctx) {
     if (auto p = node["position"]) {
+        CheckTransformLimits("position", p, ctx);
         glm::vec3 v;
         FieldCodec<glm::vec3>::Read(v, p, ctx);
         obj.transform()->SetLocalPosition(v);
@@ -22,6 +26,7 @@ void ReadTransform(GameObject& obj, const YAML::Node& node, LoadContext& ctx) {
         obj.transform()->SetLocalRotation(q);
     }
     if (auto s = node["scale"]) {
+        CheckTransformLimits("scale", s, ctx);
         auto v = codec::ReadFloats(s, ctx, 1, 3);
         obj.transform()->SetLocalScale(v.size() == 1 ? glm::vec3(v[0]) : glm::vec3(v.at(0), v.at(1), v.at(2)));
     }
@@ -99,9 +104,12 @@ GameObject* FindRelative(GameObject& base, const std::string& path, const YAML::
 
 void ApplyOverrides(GameObject& root, const YAML::Node& overrides, LoadContext& ctx) {
     if (!overrides.IsMap()) ctx.Fail(overrides, "overrides must be a map of paths");
+    std::map<GameObject*, std::string> reached; // "." and "", "A" and "A/" reach one object
     for (auto entry : overrides) {
         std::string path = codec::ReadString(entry.first, ctx);
         GameObject* target = FindRelative(root, path, entry.first, ctx);
+        if (auto [it, fresh] = reached.emplace(target, path); !fresh)
+            ctx.Fail(entry.first, "overrides '" + it->second + "' and '" + path + "' reach the same object");
         const YAML::Node& body = entry.second;
         if (!body.IsMap()) ctx.Fail(body, "an override must be a map");
         // Object settings and transform read once for the whole entry.
@@ -137,6 +145,7 @@ void SceneBuilder::ReadComponentFields(Component& c, const TypeInfo& type, const
         }
         const FieldInfo* f = type.FindField(key);
         if (!f) ctx.Fail(kv.first, "unknown field '" + key + "' of " + type.name);
+        CheckFieldLimits(type, key, kv.second, ctx);
         codec::ReadField(*f, &c, kv.second, ctx);
     }
 }
@@ -213,15 +222,7 @@ void SceneBuilder::GiveRoots(Scene& scene, std::vector<std::unique_ptr<GameObjec
     for (auto& r : roots) scene.AddBuiltRoot(std::move(r));
 }
 
-YAML::Node SceneBuilder::LoadYaml(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path + ":0: cannot open the file");
-    try {
-        return YAML::Load(in);
-    } catch (const YAML::ParserException& e) {
-        throw DataError(path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    }
-}
+YAML::Node SceneBuilder::LoadYaml(const std::string& path) { return ReadYamlFile(path); }
 
 namespace {
 std::unique_ptr<Scene> ParseNode(const YAML::Node& doc, const std::string& file) {
@@ -251,13 +252,7 @@ std::unique_ptr<Scene> ParseNode(const YAML::Node& doc, const std::string& file)
 std::unique_ptr<Scene> SceneBuilder::Parse(const std::string& path) { return ParseNode(LoadYaml(path), path); }
 
 std::unique_ptr<Scene> SceneBuilder::ParseText(const std::string& text, const std::string& label) {
-    YAML::Node doc;
-    try {
-        doc = YAML::Load(text);
-    } catch (const YAML::ParserException& e) {
-        throw DataError(label + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    }
-    return ParseNode(doc, label);
+    return ParseNode(ParseYamlText(text, label), label);
 }
 
 std::unique_ptr<Scene> SceneBuilder::LoadFile(const std::string& path) {

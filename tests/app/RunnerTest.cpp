@@ -91,8 +91,23 @@ TEST(Runner, ExitStatusAndMessages) {
         {"call with argument", "call Counter Counter AddAmount 5\nexpect pref Counter 5\n", 0, ""},
         {"call with wrong argument", "call Counter Counter AddAmount five\n", 2, "expected an integer"},
         {"load by name and index", "load Second\nexpect scene Second\nload 0\nexpect scene Entry\n", 0, ""},
-        {"load unknown", "load Nowhere\n", 1, "a scene 'Nowhere' in the build list"},
+        {"load unknown", "load Nowhere\n", 2, "t.script:1: no scene 'Nowhere' in the build list"},
         {"quit runs quit events and stops", "quit\nexpect pref Counter 12345\n", 0, ""},
+        // Arguments are all checked before the run: none of these may run a frame, abort or pass.
+        {"load index past int", "wait 0.1\nload 99999999999\n", 2, "t.script:2: expected an integer, got '99999999999'"},
+        {"load index past the build list", "wait 0.1\nload 2\n", 2, "t.script:2: no scene '2' in the build list (2 scenes)"},
+        {"load last index", "load 1\nexpect scene Second\n", 0, ""},
+        {"expect scene index past int", "expect scene 99999999999\n", 2, "expected an integer"},
+        {"expect scene index past the build list", "expect scene 7\n", 2, "no scene '7' in the build list"},
+        {"wait too long", "wait 1e30\n", 2, "t.script:1: wait needs a time from 0 to 1000000 seconds, got 1e30"},
+        {"wait negative", "wait -0.1\n", 2, "wait needs a time from 0"},
+        {"unknown axis", "axis Horizontl 1\n", 2, "t.script:1: unknown axis 'Horizontl'"},
+        {"unknown button", "button jump press\n", 2, "unknown button 'jump'"},
+        {"known controls", "axis \"Mouse X\" 0.5\naxis Vertical -1\nbutton Sprint down\nbutton Jump press\n", 0, ""},
+        {"call of an unknown type is checked first", "wait 0.1\ncall Counter Nope Run\n", 2, "t.script:2: unknown component type 'Nope'"},
+        {"call of an unknown method", "call Counter Counter Fly\n", 2, "Counter has no registered method 'Fly'"},
+        {"call without its argument", "call Counter Counter AddAmount\n", 2, "AddAmount takes a int argument"},
+        {"teleport far away", "teleport Counter 1e6 0 0\n", 2, "teleport needs coordinates within 100000"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,4 +131,9 @@ TEST(Runner, BadOptionsExitWithTwo) {
     EXPECT_EQ(Play("", {"--step", "nope"}).status, 2);
     EXPECT_EQ(Play("", {"--bogus"}).status, 2);
     EXPECT_EQ(Play("", {"--seed", "-1"}).status, 2);
+    EXPECT_EQ(Play("", {"--step", "1e-30"}).status, 2); // would overflow the frame count of any wait
+    EXPECT_EQ(Play("", {"--step", "0.0001"}).status, 0);
+    RunResult dir = Play("", {"--script", fs::temp_directory_path().string()});
+    EXPECT_EQ(dir.status, 2);
+    EXPECT_NE(dir.err.find("not a script file"), std::string::npos) << dir.err;
 }

@@ -38,6 +38,14 @@ TEST_F(PlatformTest, OpenUrlRecordsEveryLinkAndHandsOnOnlyWebAndMail) {
         {"https:", false},
         {"example.com", false},
         {"", false},
+        {"http:///", false},
+        {"https:///etc/passwd", false},
+        {"https://?q", false},
+        {"https://x", true},
+        {"https://example.com/a b", false},
+        {"https://example.com/\nOpenURL: https://evil.example", false},
+        {"mailto:a@example.com\r\n", false},
+        {"https://example.com/\x7f", false},
     };
     for (const Case& c : cases) {
         handed.clear();
@@ -47,6 +55,7 @@ TEST_F(PlatformTest, OpenUrlRecordsEveryLinkAndHandsOnOnlyWebAndMail) {
         EXPECT_EQ(Application::OpenedUrls().back(), c.url);
         if (!c.handedOn) {
             EXPECT_TRUE(logs.Contains(LogLevel::Warning, "OpenURL")) << c.url;
+            for (auto& l : logs.Lines()) EXPECT_EQ(l.text.find_first_of("\r\n"), std::string::npos) << l.text;
         }
     }
     EXPECT_EQ(Application::OpenedUrls().size(), std::size(cases));
