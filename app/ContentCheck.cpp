@@ -42,7 +42,7 @@ void CheckNavigation(const engine::Scene& scene) {
     bool walkable = std::find(g.walkable.begin(), g.walkable.end(), 1) != g.walkable.end();
     if (!walkable) return;
     // Agents of a scene whose bake fails would stand still for ever.
-    auto settings = engine::NavMeshBuildSettings::FromSceneSettings(scene.settings, scene.path);
+    auto settings = engine::NavMeshBuildSettings::FromSceneSettings(engine::SceneSettings(scene), scene.path);
     if (!engine::NavMeshData::Build(g, settings))
         throw engine::DataError(scene.path + ":0: navigation: the walkable static geometry gives no navigation mesh");
 }

@@ -7,6 +7,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/Reflection.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

@@ -22,9 +22,11 @@ using namespace engine;
 
 namespace {
 
-// The level and its furniture: not the cat, the granny or the items.
+// The level and its furniture: not the cat, the granny or the items, nor the invisible
+// boundary above the walls (it hides nothing).
 bool Solid(const Collider* c) {
     if (!c || !c->gameObject() || c->isTrigger) return false;
+    if (c->gameObject()->layer == LayerMask::NameToLayer("Ignore Raycast")) return false;
     if (c->attachedRigidbody() || c->ShapeKind() == Collider::Kind::Controller) return false;
     for (const GameObject* o = c->gameObject(); o; o = o->parent())
         if (o->name == "Granny" || o->name == "Cat") return false;

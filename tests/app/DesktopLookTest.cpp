@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/desktop/EngineInputFeed.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"

@@ -6,7 +6,7 @@
 
 #include "CoreTestTypes.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"

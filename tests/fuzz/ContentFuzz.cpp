@@ -22,7 +22,7 @@
 #include "app/runner/Script.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
@@ -190,7 +190,7 @@ bool Feed(const Seed& seed, const std::string& text, app::Runner& runner) {
         engine::NavGeometry g;
         for (auto& root : scene->Roots()) engine::NavMeshSource::CollectFrom(*root, g);
         if (g.TooLarge().empty() && !g.Empty())
-            engine::NavMeshData::Build(g, engine::NavMeshBuildSettings::FromSceneSettings(scene->settings, seed.file));
+            engine::NavMeshData::Build(g, engine::NavMeshBuildSettings::FromSceneSettings(engine::SceneSettings(*scene), seed.file));
         scene.reset();
         player.Play(text);
         return true;
