@@ -36,6 +36,8 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     RegisterMovementTypes(r);
     RegisterInteractionTypes(r);
     RegisterGrannyTypes(r);
+    RegisterCharacterTypes(r);
+    RegisterMiniGameTypes(r);
     r.Add<GameManager>("GameManager")
         .Field("mediation", &GameManager::mediation)
         .Field("remoteConfig", &GameManager::remoteConfig)
