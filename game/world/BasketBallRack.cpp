@@ -1,5 +1,6 @@
 #include "game/world/BasketBallRack.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -14,7 +15,9 @@ void BasketBallRack::Register(engine::TypeRegistry& r) {
 }
 
 void BasketBallRack::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject()->CompareTag("Ball")) PlayParticles();
+    if (!other.gameObject()->CompareTag("Ball")) return;
+    engine::Log::Info("Basket: " + other.gameObject()->name);
+    PlayParticles();
 }
 
 void BasketBallRack::PlayParticles() {

@@ -1,6 +1,7 @@
 #include "game/world/Football.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
 namespace game {
@@ -18,11 +19,13 @@ void Football::Register(engine::TypeRegistry& r) {
 void Football::Start() { instance = this; }
 
 void Football::EnableGoalKeeper() {
+    engine::Log::Info("Goalkeepers moving");
     if (goalKeeper1) goalKeeper1->SetEnabled(true);
     if (goalKeeper2) goalKeeper2->SetEnabled(true);
 }
 
 void Football::DisableGoalKeeper() {
+    engine::Log::Info("Goalkeepers still");
     if (goalKeeper1) goalKeeper1->SetEnabled(false);
     if (goalKeeper2) goalKeeper2->SetEnabled(false);
 }
