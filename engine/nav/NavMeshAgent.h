@@ -12,7 +12,8 @@ namespace engine {
 class NavMeshSystem;
 
 // Walks its transform along paths of the current world's navigation mesh.
-// Moved by NavMeshSystem::AfterUpdate; agents steer around each other and never overlap. The transform is the truth between
+// Moved by NavMeshSystem::AfterUpdate; agents steer around each other and are pushed apart
+// along the mesh when they touch. The transform is the truth between
 // frames: a move written by other code is taken as the agent's new place
 // (snapped to the nearest mesh point) and the path is planned again from there.
 // While disabled or inactive every call is a no-op returning false / zero.

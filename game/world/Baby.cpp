@@ -15,8 +15,6 @@
 namespace game {
 
 namespace {
-constexpr float kArrivalDistance = 2.0f;
-constexpr float kNewPointAfter = 35.0f;
 constexpr float kPause = 6.0f;
 } // namespace
 
@@ -47,11 +45,7 @@ void Baby::Start() {
 }
 
 void Baby::Update() {
-    if (!StartMove) return;
-    float dt = engine::Time::deltaTime();
-    if (std::isfinite(dt)) time += dt;
-    if (glm::distance(transform()->position(), runawayDestination) < kArrivalDistance || time >= kNewPointAfter)
-        StayAndMove();
+    if (StartMove && wander::ArrivedOrOverdue(transform()->position(), runawayDestination, time)) StayAndMove();
 }
 
 void Baby::OnDisable() { runawayDestination = transform()->position(); }

@@ -11,8 +11,6 @@
 namespace game {
 
 namespace {
-constexpr float kArrivalDistance = 2.0f;
-constexpr float kNewPointAfter = 35.0f;
 constexpr float kPause = 0.1f;
 constexpr float kGlide = 0.5f;
 } // namespace
@@ -37,11 +35,7 @@ void Mouse::Start() {
 }
 
 void Mouse::Update() {
-    if (!isMove) return;
-    float dt = engine::Time::deltaTime();
-    if (std::isfinite(dt)) time += dt;
-    if (glm::distance(transform()->position(), runawayDestination) < kArrivalDistance || time >= kNewPointAfter)
-        StayAndMove();
+    if (isMove && wander::ArrivedOrOverdue(transform()->position(), runawayDestination, time)) StayAndMove();
 }
 
 void Mouse::OnDisable() { runawayDestination = transform()->position(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMesh.h"
@@ -21,6 +22,14 @@ glm::vec3 RandomNavmeshPoint(const glm::vec3& from, float distance, const glm::v
         path.status != engine::NavMeshPathStatus::PathComplete)
         return current;
     return *hit;
+}
+
+bool ArrivedOrOverdue(const glm::vec3& at, const glm::vec3& point, float& time) {
+    constexpr float kArrivalDistance = 2.0f;
+    constexpr float kNewPointAfter = 35.0f;
+    float dt = engine::Time::deltaTime();
+    if (std::isfinite(dt)) time += dt;
+    return glm::distance(at, point) < kArrivalDistance || time >= kNewPointAfter;
 }
 
 void TurnToward(engine::Transform& t, const glm::vec3& point, float fraction) {

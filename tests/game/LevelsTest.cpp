@@ -236,7 +236,7 @@ TEST_P(LevelsTest, HasThrowablesLyingInTheOpenWithinReach) {
     }
     EXPECT_GE(items, 15);
     EXPECT_GE(unbreakable, 1);
-    EXPECT_EQ(balls, 1);
+    EXPECT_GE(balls, 1); // the outdoor area adds the football
 }
 
 TEST_P(LevelsTest, EveryMaterialUsedIsDeclared) {
