@@ -1,9 +1,17 @@
-// One frame of a scene with 1,000 objects, each with an updating component and a pending delayed call.
+// One frame of a scene with 1,000 objects, each with an updating component and a pending delayed call;
+// and one frame of each gameplay scene of the real content with its walkers and mini-games running.
+#include <cstdlib>
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "game/GameModule.h"
 
 namespace {
 class Spinner : public engine::Component {
@@ -30,4 +38,32 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FrameOf1000Objects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Build index 2 home, 3 office, 4 outdoor. CATGAME_BENCH_CONTENT picks another content folder.
+void BM_GameplayFrame(benchmark::State& state) {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Get());
+    game::RegisterGameTypes(engine::TypeRegistry::Get());
+    const char* content = std::getenv("CATGAME_BENCH_CONTENT");
+    engine::Project::Load(content ? content : CATGAME_CONTENT_DIR);
+    engine::Prefab::ClearCache();
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("FirstOpen", 1);
+    engine::Prefs::SetInt("Quest", 5);
+    {
+        engine::World world;
+        engine::AddEngineSystems(world);
+        world.LoadSceneNow(int(state.range(0)));
+        for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);
+        // Every mini-game of the scene running (absent ones are skipped).
+        for (const char* path : {"MoleGame", "MouseMachine"})
+            if (engine::GameObject* o = world.FindByPath(path))
+                if (engine::Component* c = o->GetComponent(std::string_view(path)))
+                    for (const char* m : {"PlayGame", "StartGame"}) engine::CallMethod(*c, m);
+        for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60.0f);
+        for (auto _ : state) world.Frame(1.0f / 60.0f);
+    }
+    engine::Project::Reset();
+}
+BENCHMARK(BM_GameplayFrame)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

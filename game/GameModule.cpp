@@ -22,6 +22,8 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     RegisterMovementTypes(r);
     RegisterInteractionTypes(r);
     RegisterGrannyTypes(r);
+    RegisterCharacterTypes(r);
+    RegisterMiniGameTypes(r);
     GameManager::Register(r);
 }
 

@@ -127,6 +127,14 @@ void AddCoreCommands(Runner& r) {
            [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
                if (!r.Logs().Contains(a[0])) Runner::Fail(at, "a log line containing \"" + a[0] + "\"", "none");
            });
+    r.Add("expect logcount", 2, 2, "expect logcount TEXT N",
+           [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
+               int want = ParseInt(at, a[1]), got = 0;
+               for (const engine::LogLine& l : r.Logs().Lines()) got += l.text.find(a[0]) != std::string::npos ? 1 : 0;
+               if (got != want)
+                   Runner::Fail(at, std::to_string(want) + " log lines containing \"" + a[0] + "\"", std::to_string(got));
+           },
+           [](const ScriptLine& at, const std::vector<std::string>& a) { ParseInt(at, a[1]); });
     r.Add("print pref", 1, 1, "print pref KEY",
            [](Runner&, const ScriptLine&, const std::vector<std::string>& a) {
                std::cout << a[0] << " = " << engine::Prefs::GetInt(a[0], 0) << std::endl;

@@ -3,6 +3,7 @@
 
 #include "app/runner/Runner.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -65,6 +66,21 @@ void AddWorldCommands(Runner& r) {
             r.Frames(1);
         }
         r.Frames(1);
+    });
+    r.Add("press", 1, 1, "press PATH", [](Runner& r, const ScriptLine& at, const std::vector<std::string>& a) {
+        engine::GameObject* o = RequireObject(r, at, a[0]);
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) Runner::Fail(at, "a main camera to press through", "none");
+        glm::vec3 p = cam->WorldToScreenPoint(AimCentre(*o));
+        if (!engine::IsFinite(p) || p.z <= 0) Runner::Fail(at, a[0] + " in front of the camera", "behind it");
+        // A left click at its screen point, through the same pointer path as the mouse.
+        engine::Input::BeginFrame();
+        engine::Input::SetMouse(glm::vec2(p), true);
+        r.Frames(1);
+        engine::Input::BeginFrame();
+        engine::Input::SetMouse(glm::vec2(p), false);
+        r.Frames(1);
+        engine::Input::BeginFrame();
     });
 }
 

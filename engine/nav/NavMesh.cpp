@@ -457,6 +457,31 @@ void NavMeshSystem::AfterUpdate() {
     float dt = Time::deltaTime();
     for (auto& a : std::vector<Ref<NavMeshAgent>>(agents_))
         if (a && a->isActiveAndEnabled()) a->Step(*this, dt);
+    SeparateAgents();
+}
+
+void NavMeshSystem::SeparateAgents() {
+    std::vector<NavMeshAgent*> on;
+    for (auto& a : agents_)
+        if (a && a->isOnNavMesh()) on.push_back(a.Get());
+    if (on.size() < 2) return;
+    std::vector<glm::vec3> push(on.size(), glm::vec3(0));
+    for (size_t i = 0; i < on.size(); ++i)
+        for (size_t j = i + 1; j < on.size(); ++j) {
+            glm::vec3 d = on[j]->surfacePosition() - on[i]->surfacePosition();
+            if (std::abs(d.y) > std::max(on[i]->height, on[j]->height)) continue; // different floors
+            d.y = 0;
+            float reach = std::max(on[i]->radius, 0.0f) + std::max(on[j]->radius, 0.0f);
+            float dist = glm::length(d);
+            if (!(dist < reach)) continue;
+            // Exactly on top of each other: part along a fixed axis so the result repeats.
+            glm::vec3 n = dist > 1e-5f ? d / dist : glm::vec3(1, 0, 0);
+            glm::vec3 half = n * ((reach - dist) * 0.5f);
+            push[i] -= half;
+            push[j] += half;
+        }
+    for (size_t i = 0; i < on.size(); ++i)
+        if (glm::dot(push[i], push[i]) > 1e-12f) on[i]->Separate(*this, push[i]);
 }
 
 } // namespace engine

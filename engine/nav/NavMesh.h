@@ -110,12 +110,15 @@ public:
     void Rebake();
     void Rebake(const NavMeshBuildSettings& settings);
     void Clear();
+    // Pushes apart agents that stand within each other's radius, along the mesh.
+    void SeparateAgents();
 
     const NavMeshData* Data() const { return data_.get(); }
     const NavMeshBuildSettings& Settings() const { return settings_; }
     // Bumped on every bake or clear: agents holding polygons of an older mesh re-place themselves.
     uint64_t Generation() const { return generation_; }
 
+    const std::vector<Ref<NavMeshAgent>>& Agents() const { return agents_; }
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
 

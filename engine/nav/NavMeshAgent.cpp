@@ -169,6 +169,7 @@ void NavMeshAgent::ResetPath() {
     corners_.clear();
     pathValid_ = false;
     hasDestination_ = false;
+    detoured_ = false;
     currentSpeed_ = 0;
     velocity_ = kZero;
 }
@@ -221,7 +222,22 @@ void NavMeshAgent::Step(NavMeshSystem& sys, float dt) {
             }
             currentSpeed_ = accel > 0 ? MoveTowards(currentSpeed_, wanted, accel * dt) : wanted;
             float travel = std::min(currentSpeed_ * dt, slack);
-            if (travel > 0) Advance(sys, travel);
+            if (travel > 0) {
+                glm::vec3 heading = corners_.front() - position_;
+                heading.y = 0;
+                glm::vec3 steer = glm::dot(heading, heading) > 1e-10f ? AvoidanceSteer(sys, glm::normalize(heading))
+                                                                       : glm::vec3(0);
+                if (glm::dot(steer, steer) > 1e-10f && Slide(sys, position_ + steer * travel)) {
+                    detoured_ = true;
+                } else {
+                    // Clear again after a detour: the old corners may lie behind a wall from here.
+                    if (detoured_) {
+                        detoured_ = false;
+                        Plan(sys);
+                    }
+                    if (!corners_.empty()) Advance(sys, travel);
+                }
+            }
             if (travel >= slack) currentSpeed_ = 0;
         }
     } else {
@@ -230,6 +246,53 @@ void NavMeshAgent::Step(NavMeshSystem& sys, float dt) {
     velocity_ = (position_ - before) / dt;
     if (!IsFinite(velocity_)) velocity_ = kZero;
     WriteTransform(velocity_, dt);
+}
+
+glm::vec3 NavMeshAgent::AvoidanceSteer(NavMeshSystem& sys, const glm::vec3& heading) const {
+    constexpr float kMargin = 0.05f;
+    glm::vec3 away(0.0f);
+    const float r = std::max(radius, 0.0f);
+    const float look = std::max(r * 2.0f + 0.5f, std::max(speed, 0.0f) * 0.8f);
+    for (const auto& ref : sys.Agents()) {
+        const NavMeshAgent* o = ref.Get();
+        if (!o || o == this || !o->isOnNavMesh()) continue;
+        glm::vec3 rel = o->position_ - position_;
+        if (std::abs(rel.y) > std::max(height, o->height)) continue;
+        rel.y = 0;
+        float along = glm::dot(rel, heading);
+        float need = r + std::max(o->radius, 0.0f) + kMargin;
+        if (along <= 0 || along > look + need) continue;
+        glm::vec3 lateral = rel - heading * along;
+        float side = glm::length(lateral);
+        if (side >= need) continue;
+        // Dead ahead: everyone keeps right, so two walkers meeting head-on pass each other.
+        glm::vec3 dir = side > 1e-4f ? -lateral / side : glm::vec3(heading.z, 0, -heading.x);
+        float weight = (need - side) / need * (1.0f - along / (look + need));
+        away += dir * weight;
+    }
+    if (glm::dot(away, away) < 1e-10f) return glm::vec3(0);
+    glm::vec3 steer = heading + away * 2.0f;
+    steer.y = 0;
+    float len = glm::length(steer);
+    return len > 1e-5f && std::isfinite(len) ? steer / len : glm::vec3(0);
+}
+
+bool NavMeshAgent::Slide(NavMeshSystem& sys, const glm::vec3& goal) {
+    const NavMeshData* data = sys.Data();
+    glm::vec3 moved = position_;
+    if (!data || !data->MoveAlong(poly_, position_, goal, areaMask, moved)) return false;
+    position_ = moved;
+    return true;
+}
+
+void NavMeshAgent::Separate(NavMeshSystem& sys, const glm::vec3& push) {
+    if (!isOnNavMesh() || !IsFinite(push)) return;
+    glm::vec3 before = position_;
+    if (!Slide(sys, position_ + push)) return;
+    if (glm::distance(before, position_) > 1e-6f) {
+        if (pathValid_) detoured_ = true;
+        WriteTransform(glm::vec3(0), 0);
+    }
 }
 
 void NavMeshAgent::WriteTransform(const glm::vec3& faceVelocity, float dt) {

@@ -12,7 +12,8 @@ namespace engine {
 class NavMeshSystem;
 
 // Walks its transform along paths of the current world's navigation mesh.
-// Moved by NavMeshSystem::AfterUpdate. The transform is the truth between
+// Moved by NavMeshSystem::AfterUpdate; agents steer around each other and are pushed apart
+// along the mesh when they touch. The transform is the truth between
 // frames: a move written by other code is taken as the agent's new place
 // (snapped to the nearest mesh point) and the path is planned again from there.
 // While disabled or inactive every call is a no-op returning false / zero.
@@ -55,6 +56,9 @@ public:
 
     // Called by NavMeshSystem once a frame.
     void Step(NavMeshSystem& system, float dt);
+    // Called by NavMeshSystem after every agent stepped: pushed out of another agent's radius.
+    void Separate(NavMeshSystem& system, const glm::vec3& push);
+    const glm::vec3& surfacePosition() const { return position_; }
     // Places the agent on the mesh at its transform (after a bake or enabling).
     bool Relocate(NavMeshSystem& system);
 
@@ -63,6 +67,9 @@ private:
     bool Plan(NavMeshSystem& system);
     void WriteTransform(const glm::vec3& faceVelocity, float dt);
     void Advance(NavMeshSystem& system, float distance);
+    // Sideways turn away from agents ahead on the way to the next corner; zero when clear.
+    glm::vec3 AvoidanceSteer(NavMeshSystem& system, const glm::vec3& heading) const;
+    bool Slide(NavMeshSystem& system, const glm::vec3& goal);
     void WarnOnce(const std::string& what) const;
 
     glm::vec3 destination_{0.0f};
@@ -77,6 +84,7 @@ private:
     bool onMesh_ = false;
     bool hasDestination_ = false;
     bool pathValid_ = false;
+    bool detoured_ = false; // stepped aside for another agent: plan again from here once clear
     mutable bool warned_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/world/Granny.h"
+#include "game/world/GrannyHitRandomSound.h"
 
 // Sounds play on BtnAudioSource while "CanPlaySounds" is 0; every sound comes with a
 // haptic pop while "Vibrate" is 0, played or not.
@@ -71,9 +72,9 @@ void GameManager::DisableSteps() {
 }
 
 void GameManager::AngryFemaleSound() {
-    // Always pops, whatever the haptics setting. The hurt voice belongs to the granny's
-    // hit-sound player, which plays it itself when there is one.
+    // Always pops, whatever the haptics setting; the hurt voice is not gated by the sound setting.
     engine::Handheld::Vibrate();
+    if (GrannyHitRandomSound::instance) GrannyHitRandomSound::instance->PlayRandomHitSound();
 }
 
 // ---- settings ----

@@ -14,6 +14,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tutorial.h"
+#include "game/world/Football.h"
 #include "game/world/Granny.h"
 #include "game/world/PlayerDetection.h"
 
@@ -351,16 +352,9 @@ void Item::SpecialPartclesOn() {
 }
 
 void Item::FootballKeepers(bool enable) {
-    const char* method = enable ? "EnableGoalKeeper" : "DisableGoalKeeper";
-    for (engine::GameObject* root : engine::World::Require().Roots()) {
-        std::vector<engine::GameObject*> stack{root};
-        while (!stack.empty()) {
-            engine::GameObject* o = stack.back();
-            stack.pop_back();
-            if (SendToComponents(o, method)) return;
-            for (const auto& child : o->Children()) stack.push_back(child.get());
-        }
-    }
+    if (!Football::instance) return;
+    if (enable) Football::instance->EnableGoalKeeper();
+    else Football::instance->DisableGoalKeeper();
 }
 
 void Item::Register(engine::TypeRegistry& r) {

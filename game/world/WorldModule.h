@@ -10,5 +10,7 @@ namespace game {
 void RegisterMovementTypes(engine::TypeRegistry& r);    // the cat's movement and input
 void RegisterInteractionTypes(engine::TypeRegistry& r); // aim, pick, throw, items
 void RegisterGrannyTypes(engine::TypeRegistry& r);      // the granny
+void RegisterCharacterTypes(engine::TypeRegistry& r);   // other walkers and sound helpers
+void RegisterMiniGameTypes(engine::TypeRegistry& r);    // mini-games and props
 
 } // namespace game

@@ -356,3 +356,58 @@ TEST(NavMeshReachable, SamplesOnlyWhatTheStartCanWalkTo) {
     EXPECT_FALSE(NavMesh::SampleReachablePosition({-4, 0, -4}, {kNaN, 0, 0}, 3.0f));
     EXPECT_FALSE(NavMesh::SampleReachablePosition({40, 0, 40}, {0, 0, 0}, 3.0f));
 }
+
+// ---- agents among agents ----
+
+namespace {
+float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+} // namespace
+
+TEST_F(NavRoom, AgentsMeetingHeadOnPassWithoutOverlapping) {
+    // Along the open strip north of the pillar, each toward where the other starts.
+    struct Case {
+        const char* what;
+        float offset; // sideways start offset of the second walker
+    } cases[] = {{"exactly head-on", 0.0f}, {"slightly off line", 0.15f}};
+    for (const Case& c : cases) {
+        NavMeshAgent* a = MakeAgent({-4, 0, 4});
+        NavMeshAgent* b = MakeAgent({4, 0, 4 + c.offset});
+        world.Frame(1 / 60.f);
+        ASSERT_TRUE(a->SetDestination({4, 0, 4}));
+        ASSERT_TRUE(b->SetDestination({-4, 0, 4}));
+        float closest = 1e9f;
+        for (int i = 0; i < 60 * 12; ++i) {
+            world.Frame(1 / 60.f);
+            closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position()));
+            ASSERT_TRUE(IsFinite(a->transform()->position()) && IsFinite(b->transform()->position()));
+        }
+        EXPECT_GE(closest, a->radius + b->radius - 0.02f) << c.what;
+        EXPECT_LT(Flat(a->transform()->position(), {4, 0, 4}), 0.3f) << c.what << ": the first arrives";
+        EXPECT_LT(Flat(b->transform()->position(), {-4, 0, 4}), 0.3f) << c.what << ": the second arrives";
+        world.Destroy(a->gameObject());
+        world.Destroy(b->gameObject());
+        world.Frame(1 / 60.f);
+    }
+}
+
+TEST_F(NavRoom, WalkerGoesAroundAnAgentStandingInItsWayAndItsMoveStaysItsOwn) {
+    NavMeshAgent* standing = MakeAgent({0, 0, 4});
+    NavMeshAgent* walker = MakeAgent({-4, 0, 4});
+    world.Frame(1 / 60.f);
+    ASSERT_TRUE(walker->SetDestination({4, 0, 4}));
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        world.Frame(1 / 60.f);
+        closest = std::min(closest, Flat(walker->transform()->position(), standing->transform()->position()));
+    }
+    EXPECT_GE(closest, walker->radius + standing->radius - 0.02f);
+    EXPECT_LT(Flat(walker->transform()->position(), {4, 0, 4}), 0.3f);
+    // The transform stays the truth: a teleport onto the other agent is taken, then they part.
+    walker->transform()->SetPosition(standing->transform()->position() + glm::vec3(0.1f, 0, 0));
+    world.Frame(1 / 60.f);
+    world.Frame(1 / 60.f);
+    EXPECT_LT(Flat(walker->transform()->position(), standing->transform()->position()), 1.0f) << "taken where put";
+    for (int i = 0; i < 30; ++i) world.Frame(1 / 60.f);
+    EXPECT_GE(Flat(walker->transform()->position(), standing->transform()->position()),
+              walker->radius + standing->radius - 0.02f);
+}

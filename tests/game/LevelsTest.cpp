@@ -253,7 +253,7 @@ TEST_P(LevelsTest, HasThrowablesLyingInTheOpenWithinReach) {
     }
     EXPECT_GE(items, 15);
     EXPECT_GE(unbreakable, 1);
-    EXPECT_EQ(balls, 1);
+    EXPECT_GE(balls, 1); // the outdoor area adds the football
 }
 
 // Whatever the cat can stand on and jump from, the boundary is higher: a horizontal line
