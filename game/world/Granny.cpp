@@ -1,4 +1,5 @@
 #include "game/world/Granny.h"
+#include "game/world/WanderPoints.h"
 
 #include <algorithm>
 
@@ -248,15 +249,7 @@ void Granny::MovingtheObjectRandomly() {
 }
 
 glm::vec3 Granny::RandomNavmeshPoints() const {
-    glm::vec3 here = transform()->position();
-    if (!engine::IsFinite(here) || !engine::IsFinite(runawayDistance) || runawayDistance < 0) return runawayDestination;
-    glm::vec3 sample = here + engine::Random::InsideUnitSphere() * runawayDistance;
-    // Only where she can walk to from here: a point on a tabletop island would leave her
-    // standing at its edge until the 35-s fallback.
-    auto hit = engine::NavMesh::SampleReachablePosition(here, sample, runawayDistance, engine::NavMesh::AllAreas);
-    // No mesh point near the draw: stay with the point she has.
-    if (!hit || !engine::IsFinite(*hit)) return runawayDestination;
-    return *hit;
+    return wander::RandomNavmeshPoint(transform()->position(), runawayDistance, runawayDestination);
 }
 
 void Granny::Direction_Manager(const glm::vec3& whereTolook) {

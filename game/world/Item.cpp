@@ -194,6 +194,7 @@ bool Item::FlyStep(const glm::vec3& from, const glm::vec3& to) {
         if (!h.collider || IsOwn(h.collider)) continue;
         engine::Collider& other = *h.collider;
         transform()->SetPosition(from + dir * std::max(0.0f, h.distance - lead));
+        TellMet(other);
         if (other.isTrigger) {
             // A trigger that does not end the flight (its gate still closed) is flown through.
             OnTriggerEnter(other);
@@ -205,6 +206,25 @@ bool Item::FlyStep(const glm::vec3& from, const glm::vec3& to) {
         return true;
     }
     return false;
+}
+
+// The flight stops short of what it meets, so no physics contact begins there: the other
+// side hears of it here, before this side's own handling ends the flight.
+void Item::TellMet(engine::Collider& other) {
+    engine::GameObject* them = other.gameObject();
+    engine::Collider* mine = gameObject()->GetComponent<engine::Collider>();
+    if (!them || !mine) return;
+    engine::Collision info;
+    info.collider = mine;
+    info.rigidbody = Body();
+    info.gameObject = gameObject();
+    info.transform = transform();
+    engine::World& world = engine::World::Require();
+    for (engine::Component* c : them->GetComponents<engine::Component>()) {
+        if (!c || c == static_cast<engine::Component*>(this) || !c->isActiveAndEnabled()) continue;
+        if (other.isTrigger) world.SafeCall(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*mine); });
+        else world.SafeCall(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(info); });
+    }
 }
 
 void Item::LateUpdate() { KeepOutOfWalls(); }

@@ -80,6 +80,7 @@ private:
     // While held: pulled back from a wall between the cat and the paw point.
     void KeepOutOfWalls();
     bool IsOwn(const engine::Collider* c) const;
+    void TellMet(engine::Collider& other);
     glm::vec3 HalfExtents();
     int CollisionMask() const;
     void Land();

@@ -13,14 +13,10 @@ namespace game::wander {
 glm::vec3 RandomNavmeshPoint(const glm::vec3& from, float distance, const glm::vec3& current) {
     if (!engine::IsFinite(from) || !std::isfinite(distance) || distance < 0) return current;
     glm::vec3 sample = from + engine::Random::InsideUnitSphere() * distance;
-    auto hit = engine::NavMesh::SamplePosition(sample, distance, engine::NavMesh::AllAreas);
+    // Only where the walker can go from here: a point on a tabletop island or behind furniture
+    // would hold it at an edge until its 35 s redraw.
+    auto hit = engine::NavMesh::SampleReachablePosition(from, sample, distance, engine::NavMesh::AllAreas);
     if (!hit || !engine::IsFinite(*hit)) return current;
-    // A point behind furniture that no path reaches would hold the walker at a wall until
-    // its 35 s redraw; drawing again later costs nothing.
-    engine::NavMeshPath path;
-    if (!engine::NavMesh::CalculatePath(from, *hit, engine::NavMesh::AllAreas, path) ||
-        path.status != engine::NavMeshPathStatus::PathComplete)
-        return current;
     return *hit;
 }
 

@@ -13,7 +13,7 @@
 #include "game/world/MusicChangeonButton.h"
 #include "game/world/Random_Runner_General.h"
 #include "game/world/WanderPoints.h"
-#include "tests/game/CharactersTestSupport.h"
+#include "game/CharactersTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"

@@ -20,7 +20,7 @@
 #include "game/world/RadialSlider.h"
 #include "game/world/Rotator.h"
 #include "game/world/TrafficManager.h"
-#include "tests/game/CharactersTestSupport.h"
+#include "game/CharactersTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
