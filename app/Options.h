@@ -22,6 +22,8 @@ struct Options {
     bool stats = false;
     // A build index loaded once start-up is done (screenshots of play, trying a level).
     std::optional<int> scene;
+    // Buttons pressed in order once start-up is done (screenshots of a menu screen).
+    std::vector<std::string> press;
     bool help = false;
 };
 

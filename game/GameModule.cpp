@@ -9,6 +9,7 @@
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
 #include "game/world/WorldModule.h"
+#include "game/core/MenuModule.h"
 
 namespace game {
 
@@ -160,7 +161,15 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Method("ItemDropSound", &GameManager::ItemDropSound)
         .Method("CatPunchSound", &GameManager::CatPunchSound)
         .Method("CatDieSound", &GameManager::CatDieSound)
-        .Method("ItemGrabSound", &GameManager::ItemGrabSound);
+        .Method("ItemGrabSound", &GameManager::ItemGrabSound)
+        .Field("catMat", &GameManager::catMat)
+        .Field("SelectedTex", &GameManager::SelectedTex)
+        .Field("CatTex", &GameManager::CatTex)
+        .Field("SkinsFlare", &GameManager::SkinsFlare)
+        .Field("changeskinBtn", &GameManager::changeskinBtn)
+        .Method("SelectSkin", &GameManager::SelectSkin)
+        .Method("ChangeSkin", &GameManager::ChangeSkin);
+    RegisterMenuTypes(r);
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "app/GameHost.h"
 #include "app/desktop/DesktopMain.h"
 #include "app/desktop/EngineInputFeed.h"
+#include "app/desktop/MenuCameraInput.h"
 #include "app/desktop/SceneDraw.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/UrlOpener.h"
@@ -58,6 +59,7 @@ int RunDesktop(const Options& options) {
     engine::Application::SetFocused(true);
 
     EngineInputFeed feed;
+    MenuCameraInput menuCamera;
     const double minFrame = DisplayFrameSeconds(session.GetWindow());
     Uint64 last = SDL_GetPerformanceCounter();
     bool playerQuit = false;
@@ -71,6 +73,7 @@ int RunDesktop(const Options& options) {
         if (in.focusLost) engine::Application::SetFocused(false);
         if (in.focusGained) engine::Application::SetFocused(true);
         feed.Feed(in);
+        menuCamera.Feed(in);
 
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = Seconds(last, now);
