@@ -19,7 +19,7 @@ double Number(const std::string& opt, const std::string& v) {
 std::string Usage() {
     return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
-           "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N] [--press PATH]...\n"
+           "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N] [--press PATH]... [--fullscreen]\n"
            "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
            "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n";
 }
@@ -65,6 +65,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.scene = int(d);
         }
         else if (a == "--press") o.press.push_back(value());
+        else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }

@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     double screenshotAfter = 2.0;
     bool stats = false;
+    bool fullscreen = false;
     // A build index loaded once start-up is done (screenshots of play, trying a level).
     std::optional<int> scene;
     // Buttons pressed in order once start-up is done (screenshots of a menu screen).

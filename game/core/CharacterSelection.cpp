@@ -25,6 +25,8 @@ int ChosenOwnedCharacter(const char* key, int count) {
     return engine::Prefs::GetInt(keys::Indexed(key, chosen), 0) == 1 ? chosen : 0;
 }
 
+void CharacterSelection::Show(engine::Ref<engine::GameObject>& o, bool on) { SetShown(o, on); }
+
 void CharacterSelection::ShowAt(std::vector<engine::Ref<engine::GameObject>>& list, int index, bool on) {
     if (index >= 0 && index < static_cast<int>(list.size())) Show(list[size_t(index)], on);
 }

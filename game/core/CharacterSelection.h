@@ -86,9 +86,7 @@ protected:
     virtual void Closed() {}
     void ShowCharacter(int index);
     bool Owned(int index) const;
-    static void Show(engine::Ref<engine::GameObject>& o, bool on) {
-        if (o) o->SetActive(on);
-    }
+    static void Show(engine::Ref<engine::GameObject>& o, bool on);
     static void ShowAt(std::vector<engine::Ref<engine::GameObject>>& list, int index, bool on);
     void FindManagers();
 };

@@ -9,14 +9,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerCustomization.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ShowOnly.h"
 
 namespace game {
 namespace {
-
-void Show(engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
+constexpr auto Show = SetShown;
 } // namespace
 
 void PlayerItem::Awake() { CheckKey(); }

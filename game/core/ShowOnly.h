@@ -5,11 +5,15 @@
 
 namespace game {
 
+// Shows or hides an object that scene data may have left unset.
+inline void SetShown(engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
 // Hides every object of the list, then shows entry `index` (none when out of range).
 inline void ShowOnly(std::vector<engine::Ref<engine::GameObject>>& list, int index) {
-    for (auto& o : list)
-        if (o) o->SetActive(false);
-    if (index >= 0 && index < static_cast<int>(list.size()) && list[size_t(index)]) list[size_t(index)]->SetActive(true);
+    for (auto& o : list) SetShown(o, false);
+    if (index >= 0 && index < static_cast<int>(list.size())) SetShown(list[size_t(index)], true);
 }
 
 } // namespace game
