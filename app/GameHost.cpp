@@ -16,6 +16,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameModule.h"
 #include "services/ServicesModule.h"
 #include "services/analytics/Analytics.h"
@@ -131,6 +132,20 @@ bool GameHost::Start() {
             engine::Log::Error("--scene " + std::to_string(index) + ": the scene could not be loaded");
             return false;
         }
+    }
+    return PressStartButtons();
+}
+
+bool GameHost::PressStartButtons() {
+    for (const std::string& path : options_.press) {
+        world_->Frame(options_.step);
+        engine::GameObject* o = world_->FindByPath(path);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button || !o->activeInHierarchy()) {
+            engine::Log::Error("--press " + path + ": no shown button there");
+            return false;
+        }
+        button->Press();
     }
     return true;
 }

@@ -25,6 +25,7 @@ public:
     int RunScript();
 
 private:
+    bool PressStartButtons();
     Options options_;
     // Everything said since start-up, for `expect log`; only scripted runs keep it.
     std::unique_ptr<engine::LogCapture> logs_;

@@ -20,6 +20,7 @@ std::string Usage() {
     return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
            "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N] [--verbose]\n"
+           "               [--press PATH]... [--fullscreen]\n"
            "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
            "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n"
            "The terminal shows warnings and errors (--verbose: everything); the window's session\n"
@@ -71,6 +72,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (d < 0 || d > 100000 || d != std::floor(d)) throw std::invalid_argument("--scene needs a build index (a whole number from 0)");
             o.scene = int(d);
         }
+        else if (a == "--press") o.press.push_back(value());
+        else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }

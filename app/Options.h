@@ -21,8 +21,11 @@ struct Options {
     double screenshotAfter = 2.0;
     bool stats = false;
     bool verbose = false; // info lines on the terminal too
+    bool fullscreen = false;
     // A build index loaded once start-up is done (screenshots of play, trying a level).
     std::optional<int> scene;
+    // Buttons pressed in order once start-up is done (screenshots of a menu screen).
+    std::vector<std::string> press;
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include "game/ads/RemoteConfigurationSetting.h"
 #include "game/content/EntryLoader.h"
 #include "game/core/GameManager.h"
+#include "game/core/MenuModule.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     RegisterCharacterTypes(r);
     RegisterMiniGameTypes(r);
     GameManager::Register(r);
+    RegisterMenuTypes(r);
 }
 
 } // namespace game

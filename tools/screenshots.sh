@@ -1,27 +1,48 @@
 #!/bin/sh
-# Makes docs/menu.png (the first screen after ~2 s) and docs/play.png (a gameplay scene) with
-# the desktop player on a virtual display. Usage: tools/screenshots.sh [BUILD_DIR] [PLAY_SCENE]
-# PLAY_SCENE is the build index of a gameplay scene (default 1, or 0 when the build list has one scene).
+# Makes the README's screenshots in docs/ with the desktop player on a virtual display:
+# the home screen, each menu screen (reached with --press), the menu at full screen and a
+# gameplay scene with a chosen cat. Usage: tools/screenshots.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build/dev"}
 bin="$build/catgame"
 [ -x "$bin" ] || { echo "screenshots: no $bin; build first" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "screenshots: xvfb-run is not installed" >&2; exit 1; }
-scenes=$(grep -c '^ *- ' "$root/content/build.yaml" || true)
-play=${2:-$([ "${scenes:-0}" -gt 1 ] && echo 1 || echo 0)}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+home=GameManager/Canvas/HomeScreen/MenuButtons
 
-shoot() { # OUT AFTER [ARGS...]
-    out=$1 after=$2
-    shift 2
+# Stored state for a shot: KEY VALUE pairs written by the headless runner.
+prefs() {
     rm -rf "$data/prefs"
-    xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+    : >"$data/prefs.script"
+    while [ $# -gt 1 ]; do echo "pref set $1 $2" >>"$data/prefs.script"; shift 2; done
+    ASAN_OPTIONS=detect_leaks=0 "$bin" --headless --data-dir "$data/prefs" --script "$data/prefs.script" >/dev/null
+}
+shoot() { # OUT AFTER SCREEN [ARGS...]
+    out=$1 after=$2 screen=$3
+    shift 3
+    xvfb-run -a -s "-screen 0 ${screen}x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
         ASAN_OPTIONS=detect_leaks=0 "$bin" --screenshot "$out" --after "$after" --mute \
         --data-dir "$data/prefs" "$@"
     echo "wrote $out"
 }
 mkdir -p "$root/docs"
-shoot "$root/docs/menu.png" 2
-shoot "$root/docs/play.png" 3 --scene "$play"
+d="$root/docs"
+prefs
+shoot "$d/menu.png" 2 1280x720
+prefs CatCoins 1200 FirstSelection 1
+shoot "$d/menu_cats.png" 2 1280x720 --scene 1 --press $home/Cats --press "CatSelection/Content/Names/Pick 5"
+shoot "$d/menu_grannies.png" 2 1280x720 --scene 1 --press $home/Grannies --press GrannySelection/Content/Next
+shoot "$d/menu_shop.png" 2 1280x720 --scene 1 --press $home/Shop --press Shop/Content/Panel/Hats/Items/ShopHat2 \
+    --press Shop/Content/Panel/Collars/Items/ShopCollar2 --press Shop/Content/Panel/Bracelets/Items/ShopBracelet4
+shoot "$d/menu_profile.png" 2 1280x720 --scene 1 --press $home/Profile --press "Profile/NamePage/Box/Names/Name 2"
+shoot "$d/menu_avatar.png" 3 1280x720 --scene 1 --press $home/Profile --press "Profile/NamePage/Box/Names/Name 2" \
+    --press Profile/NamePage/Box/Use
+shoot "$d/menu_explore.png" 2 1280x720 --scene 1 --press $home/Explore
+shoot "$d/menu_fullscreen.png" 2 1920x1080 --fullscreen --scene 1
+shoot "$d/menu_cats_fullscreen.png" 2 1920x1080 --fullscreen --scene 1 --press $home/Cats --press "CatSelection/Content/Names/Pick 2"
+prefs
+shoot "$d/menu_showcase.png" 1.2 1280x720 --scene 1 --press $home/Cats
+prefs PlayerCat 5 PlayerCat5 1 PlayerGranny 1 PlayerGranny1 1
+shoot "$d/play.png" 3 1280x720 --scene 2

@@ -8,6 +8,7 @@
 #include "app/GameHost.h"
 #include "app/desktop/DesktopMain.h"
 #include "app/desktop/EngineInputFeed.h"
+#include "app/desktop/MenuCameraInput.h"
 #include "app/desktop/SceneDraw.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/UrlOpener.h"
@@ -58,6 +59,7 @@ int RunDesktop(const Options& options) {
     engine::Application::SetFocused(true);
 
     EngineInputFeed feed;
+    MenuCameraInput menuCamera;
     const double minFrame = DisplayFrameSeconds(session.GetWindow());
     Uint64 last = SDL_GetPerformanceCounter();
     bool playerQuit = false;
@@ -76,6 +78,7 @@ int RunDesktop(const Options& options) {
         if (!std::isfinite(dt) || dt < 0) dt = minFrame;
         float step = static_cast<float>(std::min(dt, kMaxFrameSeconds));
         feed.Feed(in, step); // the look is mapped for the step the world runs with
+        menuCamera.Feed(in);
         world.Frame(step);
         if (world.QuitRequested()) break;
         audio->Sync();

@@ -27,7 +27,9 @@ const std::vector<std::string>& Runner::KnownCommands() {
         // UI and platform
         "click", "expect text", "axis", "button", "online", "focus", "memory",
         // physics and play world
-        "teleport", "aim"};
+        "teleport", "aim",
+        // menu camera and looks
+        "touch", "expect texture", "expect between"};
     return all;
 }
 

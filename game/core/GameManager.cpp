@@ -208,7 +208,14 @@ void GameManager::Register(engine::TypeRegistry& r) {
         .Method("ItemDropSound", &GameManager::ItemDropSound)
         .Method("CatPunchSound", &GameManager::CatPunchSound)
         .Method("CatDieSound", &GameManager::CatDieSound)
-        .Method("ItemGrabSound", &GameManager::ItemGrabSound);
+        .Method("ItemGrabSound", &GameManager::ItemGrabSound)
+        .Field("catMat", &GameManager::catMat)
+        .Field("SelectedTex", &GameManager::SelectedTex)
+        .Field("CatTex", &GameManager::CatTex)
+        .Field("SkinsFlare", &GameManager::SkinsFlare)
+        .Field("changeskinBtn", &GameManager::changeskinBtn)
+        .Method("SelectSkin", &GameManager::SelectSkin)
+        .Method("ChangeSkin", &GameManager::ChangeSkin);
 }
 
 } // namespace game

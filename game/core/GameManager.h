@@ -92,6 +92,13 @@ public:
     // The settings panel's haptics switch; shows the stored setting whenever the panel opens.
     engine::Ref<engine::Toggle> VibrationToggle;
 
+    // ---- menu skin changer (GameManagerSkins.cpp) ----
+    std::string catMat; // shared material name
+    int SelectedTex = 0;
+    std::vector<std::string> CatTex; // texture names
+    std::vector<engine::Ref<engine::GameObject>> SkinsFlare;
+    engine::Ref<engine::GameObject> changeskinBtn;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -165,6 +172,10 @@ public:
     void CatPunchSound();
     void CatDieSound();
     void ItemGrabSound();
+
+    // Menu skin changer.
+    void SelectSkin(int i);
+    void ChangeSkin();
 
     // The quest last set up here (-1 before any set-up).
     int CurrentQuest() const { return currentQuest_; }

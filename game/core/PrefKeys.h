@@ -39,3 +39,27 @@ inline constexpr const char* OnceReview = "oncereview";
 inline std::string Indexed(const char* prefix, int index) { return std::string(prefix) + std::to_string(index); }
 
 } // namespace game::keys
+
+namespace game::keys {
+
+// Every fixed key above: scene data that names stored entries must not collide with these.
+inline constexpr const char* kFixed[] = {CatCoins,   CatKeys,       Quest,         Env,          FirstTimeOpen, GameTut,
+                                         StartCut,   FirstOpen,     TutorialStatus, StartPanel,  InstPanel,     LookPanel,
+                                         MovePanel,  Start,         FirstPlay,     FirstPlayGame, Vibrate,      CanPlaySounds,
+                                         FirtsGrab,  FirtsAttack,   FirtsPunch,    FirtsGun,     FirstSelection, PlayerCat,
+                                         PlayerGranny, ConsentAd,   InterInterval, Rating,       OnceReview};
+
+// A fixed key, or a per-index entry of the character rows.
+inline bool IsGameKey(const std::string& key) {
+    for (const char* k : kFixed)
+        if (key == k) return true;
+    for (const char* prefix : {PlayerCat, PlayerGranny}) {
+        std::string p(prefix);
+        if (key.size() > p.size() && key.compare(0, p.size(), p) == 0 &&
+            key.find_first_not_of("0123456789", p.size()) == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace game::keys

@@ -143,3 +143,29 @@ TEST(Runner, BadOptionsExitWithTwo) {
     EXPECT_EQ(dir.status, 2);
     EXPECT_NE(dir.err.find("not a script file"), std::string::npos) << dir.err;
 }
+
+TEST(Runner, MenuViewCommandsPassOnlyInsideTheirRange) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"expect between Counter x -0.01 0.01\nexpect between Counter y 0 0\n", 0, ""},
+        {"expect between Counter x 0.01 1\n", 1, "t.script:1: expected Counter x in [0.01, 1], got 0"},
+        {"expect between Counter z -1 -0.01\n", 1, "expected Counter z in [-1, -0.01]"},
+        {"expect between Counter size 1 2\n", 1, "expected a Camera on Counter"},
+        {"expect between Counter w 0 1\n", 2, "needs x, y, z or size, got 'w'"},
+        {"expect texture Plain no\n", 1, "expected Plain _MainTex no, got no texture"},
+        {"expect texture Counter _EmissionMap x\n", 1, "expected Counter _EmissionMap x, got no texture"},
+        {"touch 0 began 10 10\ntouch 0 moved 20 10 1 began 5 5\ntouch 0 ended 20 10\n", 0, ""},
+        {"touch 0 began 10\n", 2, "usage: touch FINGER PHASE X Y"},
+        {"touch 0 began 10 10 1\n", 2, "usage: touch FINGER PHASE X Y"},
+        {"touch 0 press 10 10\n", 2, "a touch phase is began, moved, stationary, ended or canceled, got 'press'"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunResult r = Play(c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
