@@ -20,13 +20,15 @@ void Runner::Add(CommandSpec spec) {
 }
 
 const std::vector<std::string>& Runner::KnownCommands() {
-    static const std::vector<std::string> all = {
-        "wait", "frames", "load", "pref set", "expect pref", "expect scene", "expect active", "expect log",
-        "print pref", "print scene", "print active", "print tree", "print position", "print text", "call", "quit",
-        // UI and platform
-        "click", "expect text", "axis", "button", "online", "focus", "memory",
-        // physics and play world
-        "teleport", "aim"};
+    // The interface is what AddAllCommands registers: read once from a scratch runner.
+    static const std::vector<std::string> all = [] {
+        engine::World scratch;
+        Runner r(scratch, 1.0f / 60.0f);
+        AddAllCommands(r);
+        std::vector<std::string> names;
+        for (auto& c : r.commands_) names.push_back(c.name);
+        return names;
+    }();
     return all;
 }
 

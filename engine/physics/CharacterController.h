@@ -3,8 +3,6 @@
 
 namespace engine {
 
-namespace physics_detail { struct ControllerState; }
-
 // A capsule moved by code with collide-and-slide; not simulated. It takes part
 // in trigger events and reports what it hits through OnControllerColliderHit.
 class CharacterController : public Collider {
