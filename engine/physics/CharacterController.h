@@ -29,6 +29,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class CharacterMover;
     bool grounded_ = false;
     glm::vec3 velocity_{0};
     CollisionFlags flags_ = CollisionFlags::None;

@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/CharacterMover.h"
 
 namespace engine {
 
@@ -574,6 +575,7 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
 
 
 // ---------------------------------------------------------------- character controller
+// The move itself is CharacterMover's, in named steps.
 
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::vec3& displacement) {
     const std::string where = cc.gameObject() ? cc.gameObject()->Path() : std::string("?");
@@ -594,196 +596,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
         return cc.flags_;
     }
 
-    Impl& im = *impl_;
-    btCollisionObject* self = cs->object.get();
-    auto* shape = static_cast<btConvexShape*>(cs->shape.get());
-    const float gap = std::clamp(cc.skinWidth * 0.125f, 0.002f, 0.01f); // distance kept from surfaces
-    const float cosLimit = std::cos(glm::radians(std::clamp(std::isfinite(cc.slopeLimit) ? cc.slopeLimit : 45.0f, 0.0f, 90.0f)));
-    const float stepOffset = std::isfinite(cc.stepOffset) ? std::max(0.0f, cc.stepOffset) : 0.0f;
-    auto* capsule = static_cast<btCapsuleShape*>(cs->shape.get());
-    const float halfCylinder = float(capsule->getHalfHeight());
-    const int layer = cc.gameObject()->layer;
-    const glm::quat upright(1, 0, 0, 0);
-
-    Transform* t = cc.transform();
-    const glm::vec3 startCentre = t->position() + cs->offset;
-    glm::vec3 p = startCentre;
-
-    // Out of anything we were left overlapping (moved platforms, teleports).
-    for (int i = 0; i < 4; ++i) {
-        self->setWorldTransform(Pose(p, upright));
-        PenetrationProbe probe;
-        probe.self = self;
-        probe.impl = &im;
-        probe.layer = layer;
-        im.world.contactTest(self, probe);
-        if (probe.deepest > -1e-4f) break;
-        p += ToGlm(probe.push) * 1.01f;
-    }
-
-    struct Hit {
-        Collider* collider;
-        glm::vec3 point, normal, dir;
-        float length;
-    };
-    struct Result {
-        glm::vec3 pos;
-        CollisionFlags flags = CollisionFlags::None;
-        std::vector<Hit> hits;
-        bool steepSideHit = false;
-        bool landedWalkable = false;
-        float landedAt = 0; // height of the contact that ended the fall
-    };
-    enum class Phase { Up, Side, Down };
-
-    // A capsule resting on an edge gets the rounded corner's normal; what counts for
-    // walking is the surface just past the contact, seen from above.
-    auto surfaceBelow = [&](const glm::vec3& point, const glm::vec3& centre, const glm::vec3& n) {
-        glm::vec3 out(point.x - centre.x, 0, point.z - centre.z);
-        float l = glm::length(out);
-        glm::vec3 probe = point + (l > 1e-5f ? out / l * 0.02f : glm::vec3(0)) + glm::vec3(0, 0.05f, 0);
-        struct Down : btCollisionWorld::ClosestRayResultCallback {
-            using ClosestRayResultCallback::ClosestRayResultCallback;
-            const btCollisionObject* self = nullptr;
-            const Impl* impl = nullptr;
-            int layer = 0;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (!o || o == self) return false;
-                auto i = Impl::Classify(o);
-                return !i.trigger && !i.empty && impl->LayersCollide(layer, i.layer);
-            }
-        } ray(ToBt(probe), ToBt(probe - glm::vec3(0, 0.1f, 0)));
-        ray.self = self;
-        ray.impl = &im;
-        ray.layer = layer;
-        im.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-        if (!ray.hasHit()) return n;
-        glm::vec3 below = glm::normalize(ToGlm(ray.m_hitNormalWorld));
-        return below.y > n.y ? below : n;
-    };
-
-    auto slide = [&](Result& r, glm::vec3 motion, Phase phase, bool record) {
-        for (int iter = 0; iter < 5; ++iter) {
-            float len = glm::length(motion);
-            if (len < 1e-6f) return;
-            glm::vec3 dir = motion / len;
-            SweepClosest cb;
-            cb.self = self;
-            cb.impl = &im;
-            cb.selfLayer = layer;
-            cb.dir = ToBt(dir);
-            cb.skipAway = true;
-            im.world.convexSweepTest(shape, Pose(r.pos, upright), Pose(r.pos + motion, upright), cb, 0);
-            if (!cb.collider) {
-                r.pos += motion;
-                return;
-            }
-            float moved = std::max(0.0f, float(cb.m_closestHitFraction) * len - gap);
-            r.pos += dir * moved;
-            glm::vec3 n = ToGlm(cb.normal), point = ToGlm(cb.point);
-            if (record) {
-                r.hits.push_back(Hit{cb.collider, point, n, dir, moved});
-                if (point.y < r.pos.y - halfCylinder) r.flags |= CollisionFlags::Below;
-                else if (point.y > r.pos.y + halfCylinder) r.flags |= CollisionFlags::Above;
-                else r.flags |= CollisionFlags::Sides;
-            }
-            glm::vec3 rest = motion - dir * moved;
-            bool walkable = n.y >= cosLimit - 1e-4f;
-            if (phase == Phase::Down && !walkable) {
-                n = surfaceBelow(point, r.pos, n);
-                walkable = n.y >= cosLimit - 1e-4f;
-            }
-            if (phase == Phase::Down) {
-                if (walkable) {
-                    r.landedWalkable = true;
-                    r.landedAt = point.y;
-                    return;
-                }
-                rest -= n * glm::dot(rest, n); // steep: slide down along it
-            } else if (phase == Phase::Side) {
-                glm::vec3 plane = n;
-                if (!walkable) {
-                    r.steepSideHit = true;
-                    // Walls and steep slopes only deflect sideways: never climbed.
-                    glm::vec3 flat(n.x, 0, n.z);
-                    if (glm::length(flat) > 1e-4f) plane = glm::normalize(flat);
-                }
-                rest -= plane * glm::dot(rest, plane);
-            } else {
-                rest -= n * glm::dot(rest, n);
-                rest.y = std::max(rest.y, 0.0f);
-            }
-            motion = rest;
-        }
-    };
-
-    const glm::vec3 horizontal(displacement.x, 0, displacement.z);
-    const float vertical = displacement.y;
-    auto attempt = [&](bool withStep) {
-        Result r;
-        r.pos = p;
-        float raised = 0;
-        if (withStep) {
-            float before = r.pos.y;
-            slide(r, glm::vec3(0, stepOffset + gap, 0), Phase::Up, false);
-            raised = r.pos.y - before;
-        }
-        if (vertical > 0) slide(r, glm::vec3(0, vertical, 0), Phase::Up, true);
-        if (glm::length(horizontal) > 0) slide(r, horizontal, Phase::Side, true);
-        float down = raised + std::max(0.0f, -vertical);
-        if (down > 0) slide(r, glm::vec3(0, -down, 0), Phase::Down, true);
-        return r;
-    };
-
-    Result result = attempt(false);
-    if (stepOffset > 0 && result.steepSideHit && glm::length(horizontal) > 1e-5f) {
-        Result stepped = attempt(true);
-        auto progress = [&](const Result& r) { return glm::length(glm::vec2(r.pos.x - p.x, r.pos.z - p.z)); };
-        // Measured from the feet, so resting on an edge cannot ratchet the controller up a tall one.
-        float feet = p.y - halfCylinder - float(capsule->getRadius());
-        float rise = stepped.landedAt - feet;
-        if (stepped.landedWalkable && rise <= stepOffset + 2 * gap && progress(stepped) > progress(result) + 1e-4f)
-            result = std::move(stepped);
-    }
-
-    t->SetPosition(result.pos - cs->offset);
-    cs->poseKey = ChainKey(t);
-    self->setWorldTransform(Pose(result.pos, upright));
-    if (cs->inWorld) im.world.updateSingleAabb(self);
-
-    float dt = Time::deltaTime();
-    cc.velocity_ = dt > 0 ? (result.pos - startCentre) / dt : glm::vec3(0);
-    cc.flags_ = result.flags;
-    cc.grounded_ = HasFlag(result.flags, CollisionFlags::Below);
-
-    // Told after the move so a callback sees where the controller ended.
-    if (!result.hits.empty() && cc.gameObject()) {
-        Ref<CharacterController> keep(&cc);
-        for (auto& h : result.hits) {
-            ControllerColliderHit hit;
-            hit.controller = &cc;
-            hit.collider = h.collider;
-            hit.rigidbody = h.collider->attachedRigidbody();
-            hit.gameObject = h.collider->gameObject();
-            hit.transform = h.collider->transform();
-            hit.point = h.point;
-            hit.normal = h.normal;
-            hit.moveDirection = h.dir;
-            hit.moveLength = h.length;
-            std::vector<Ref<Component>> targets;
-            for (auto& comp : cc.gameObject()->Components())
-                if (comp->isActiveAndEnabled() && !comp->IsPassive()) targets.emplace_back(comp.get());
-            for (auto& ref : targets) {
-                Component* comp = ref.Get();
-                if (!keep || !comp || !comp->isActiveAndEnabled() || !h.collider->IsAlive()) continue;
-                cc.gameObject()->world()->SafeCall(*comp, "OnControllerColliderHit",
-                                                   [&] { comp->OnControllerColliderHit(hit); });
-            }
-            if (!keep) break;
-        }
-    }
-    return result.flags;
+    return CharacterMover(*this, cc).Move(displacement);
 }
 
 } // namespace engine
