@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/prefs/Prefs.h"
 
 namespace app::desktop {
 namespace {
@@ -51,6 +52,9 @@ int RunDesktop(const Options& options) {
     GameHost host(options);
     if (!host.Start()) return 3;
     engine::World& world = host.World();
+    // The player sees what the log says about the saved progress, in the title bar.
+    if (std::string notice = engine::Prefs::Notice(); !notice.empty())
+        SDL_SetWindowTitle(session.GetWindow().Handle(), ("Cat Mischief - " + notice).c_str());
 
     auto audio = std::make_shared<SdlAudioBackend>(session.Audio());
     if (auto* system = world.GetSystem<engine::AudioSystem>()) system->SetBackend(audio);

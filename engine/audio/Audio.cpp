@@ -53,10 +53,20 @@ const char* AudioCueKindName(AudioCueKind k) {
 }
 
 int RecordingAudioBackend::Count(AudioCueKind kind, const std::string& clip) const {
-    int n = 0;
-    for (auto& e : entries_)
-        if (e.kind == kind && (clip.empty() || e.cue.clip == clip)) ++n;
-    return n;
+    auto it = counts_.find({kind, clip});
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void RecordingAudioBackend::Record(Entry e) {
+    ++counts_[{e.kind, e.cue.clip}];
+    ++counts_[{e.kind, std::string()}];
+    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
+    entries_.push_back(std::move(e));
+}
+
+void RecordingAudioBackend::Clear() {
+    entries_.clear();
+    counts_.clear();
 }
 
 // ---------------------------------------------------------------- clips

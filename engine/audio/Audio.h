@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/LiveSet.h"
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,19 +61,25 @@ public:
         AudioCueKind kind;
         AudioCue cue;
     };
-    void Play(const AudioCue& c) override { entries_.push_back({AudioCueKind::Play, c}); }
-    void PlayOneShot(const AudioCue& c) override { entries_.push_back({AudioCueKind::PlayOneShot, c}); }
-    void Pause(const AudioCue& c) override { entries_.push_back({AudioCueKind::Pause, c}); }
-    void UnPause(const AudioCue& c) override { entries_.push_back({AudioCueKind::UnPause, c}); }
-    void Stop(const AudioCue& c) override { entries_.push_back({AudioCueKind::Stop, c}); }
+    // Headless runs keep this backend for hours: only the latest cues are kept, and counts.
+    static constexpr size_t kMaxEntries = 4096;
 
+    void Play(const AudioCue& c) override { Record({AudioCueKind::Play, c}); }
+    void PlayOneShot(const AudioCue& c) override { Record({AudioCueKind::PlayOneShot, c}); }
+    void Pause(const AudioCue& c) override { Record({AudioCueKind::Pause, c}); }
+    void UnPause(const AudioCue& c) override { Record({AudioCueKind::UnPause, c}); }
+    void Stop(const AudioCue& c) override { Record({AudioCueKind::Stop, c}); }
+
+    // The latest kMaxEntries cues at most, oldest first.
     const std::vector<Entry>& Entries() const { return entries_; }
-    // How many cues of `kind` played `clip` (any clip when empty).
+    // How many cues of `kind` played `clip` (any clip when empty) since the last Clear, all of them.
     int Count(AudioCueKind kind, const std::string& clip = {}) const;
-    void Clear() { entries_.clear(); }
+    void Clear();
 
 private:
+    void Record(Entry e);
     std::vector<Entry> entries_;
+    std::map<std::pair<AudioCueKind, std::string>, int> counts_;
 };
 
 // The ears of the scene. The statics are global, as on phones.

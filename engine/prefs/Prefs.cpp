@@ -369,6 +369,7 @@ private:
 struct PrefsState {
     std::mutex mutex;
     std::unique_ptr<Store> store;
+    std::string notice; // for the player, when the last Open went wrong
 };
 
 PrefsState& State() {
@@ -444,6 +445,7 @@ std::unique_ptr<Store> OpenFileStore(const std::string& dataDir) {
         }
         Log::Error("Prefs: " + path + " is unusable (" + r.reason + "); moved it to " + *moved +
                    " and started a fresh store");
+        State().notice = "The saved progress was damaged and has been set aside; the game starts afresh.";
         store = std::make_unique<Store>();
         r = store->Open(path);
     }
@@ -478,10 +480,18 @@ bool Prefs::Open(const std::string& dataDir) {
     std::lock_guard lock(State().mutex);
     auto& s = State();
     s.store.reset();
+    s.notice.clear();
     s.store = OpenFileStore(dataDir);
+    if (s.store && s.store->ReadOnly()) s.notice = "The saved progress can be read but not written: changes made now are not kept.";
     if (s.store) return true;
+    s.notice = "The saved progress could not be opened: nothing is kept this time.";
     s.store = OpenMemoryStore();
     return false;
+}
+
+std::string Prefs::Notice() {
+    std::lock_guard lock(State().mutex);
+    return State().notice;
 }
 
 bool Prefs::OpenDefault() {

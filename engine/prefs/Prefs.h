@@ -27,6 +27,9 @@ public:
     static bool IsOpen();
     // True when the file could be read but not written: values are kept, writes refused (one warning).
     static bool IsReadOnly();
+    // One sentence for the player when the last Open could not use the file as it is
+    // (damaged and set aside, read-only, not opened); empty when all is well. The log says more.
+    static std::string Notice();
     // Path of the open file; empty when closed or in memory.
     static std::string CurrentPath();
     // $XDG_DATA_HOME/catgame, else $HOME/.local/share/catgame; empty if neither is set.

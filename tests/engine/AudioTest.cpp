@@ -185,3 +185,19 @@ TEST_F(AudioTest, BadCatalogIsRefusedAndKeepsKnownClips) {
     LogCapture logs;
     EXPECT_FLOAT_EQ(AudioClip::Find("hiss")->length(), AudioClip::kDefaultLength) << "nothing of a bad file is taken";
 }
+
+// A headless run keeps the recorder for hours of play: it must not grow without end.
+TEST(AudioRecorder, KeepsOnlyTheLatestCues) {
+    RecordingAudioBackend r;
+    const size_t played = RecordingAudioBackend::kMaxEntries * 3 + 7;
+    for (size_t i = 0; i < played; ++i) r.PlayOneShot(AudioCue{"Cat", "step" + std::to_string(i)});
+    EXPECT_LE(r.Entries().size(), RecordingAudioBackend::kMaxEntries);
+    EXPECT_GE(r.Entries().size(), RecordingAudioBackend::kMaxEntries / 2);
+    EXPECT_EQ(r.Entries().back().cue.clip, "step" + std::to_string(played - 1));
+    // Counts still cover every cue played.
+    EXPECT_EQ(r.Count(AudioCueKind::PlayOneShot, "step0"), 1);
+    EXPECT_EQ(r.Count(AudioCueKind::PlayOneShot), int(played));
+    EXPECT_EQ(r.Count(AudioCueKind::Play), 0);
+    r.Clear();
+    EXPECT_EQ(r.Count(AudioCueKind::PlayOneShot), 0);
+}

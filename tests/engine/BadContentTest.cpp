@@ -72,6 +72,7 @@ TEST_F(BadContentTest, ImpossibleContentIsRefusedWithFileLineAndWhat) {
                                                   "      Lid/: {active: true}\n",
          "bad.yaml:5:", "overrides 'Lid' and 'Lid/' reach the same object"},
         {"nested too deep", Nested(150), "bad.yaml:1:", "nested deeper than 100 levels"},
+        {"nested past the parser's own limit", Nested(5000), "bad.yaml:1:", "nested too deep"},
         {"aliases multiplied", Laughs(), "bad.yaml:1:", "more than 200000 values"},
         {"negative box size", "objects:\n  - name: A\n    components:\n      - {type: BoxCollider, size: [1, -2, 1]}\n",
          "bad.yaml:4:", "BoxCollider.size must be from 0 to 10000, got -2"},

@@ -51,9 +51,9 @@ TEST(PrefsAccess, AHealthyStoreWithoutWriteAccessIsReadNotReplaced) {
         mode_t fileMode, dirMode;
         const char* want; // what the child reports
     } cases[] = {
-        {"read-only file", 0444, 0777, "read 7, after a write 7, read-only 1, warnings 1, errors 1, moved 0"},
-        {"read-only folder", 0444, 0555, "read 7, after a write 7, read-only 1, warnings 1, errors 1, moved 0"},
-        {"unreadable file", 0000, 0777, "read 0, after a write 8, read-only 0, warnings 0, errors 1, moved 0"},
+        {"read-only file", 0444, 0777, "read 7, after a write 7, read-only 1, warnings 1, errors 1, moved 0, notice 1"},
+        {"read-only folder", 0444, 0555, "read 7, after a write 7, read-only 1, warnings 1, errors 1, moved 0, notice 1"},
+        {"unreadable file", 0000, 0777, "read 0, after a write 8, read-only 0, warnings 0, errors 1, moved 0, notice 1"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +74,7 @@ TEST(PrefsAccess, AHealthyStoreWithoutWriteAccessIsReadNotReplaced) {
             Prefs::SetInt("Other", 1);
             int after = Prefs::GetInt("Coins");
             bool ro = Prefs::IsReadOnly();
+            bool notice = !Prefs::Notice().empty();
             Prefs::Close();
             int warnings = 0, errors = 0;
             for (auto& l : log.Lines()) {
@@ -84,7 +85,8 @@ TEST(PrefsAccess, AHealthyStoreWithoutWriteAccessIsReadNotReplaced) {
             for (auto& e : fs::directory_iterator(dir)) moved += e.path().filename().string().find("corrupt") != std::string::npos;
             return "read " + std::to_string(read) + ", after a write " + std::to_string(after) + ", read-only " +
                    std::to_string(ro) + ", warnings " + std::to_string(warnings) + ", errors " + std::to_string(errors) +
-                   ", moved " + std::to_string(moved);
+                   ", moved " + std::to_string(moved) +
+                   ", notice " + std::to_string(notice);
         });
         EXPECT_EQ(got, c.want);
         chmod(dir.c_str(), 0755);
