@@ -6,6 +6,7 @@
 #include "game/content/EntryLoader.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/core/StartCutScene.h"
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
 #include "game/world/WorldModule.h"
@@ -25,23 +26,25 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Field("FirstAdInterval", &RemoteConfigurationSetting::FirstAdInterval)
         .Field("PrivacyLink", &RemoteConfigurationSetting::PrivacyLink)
         .Field("MoreLink", &RemoteConfigurationSetting::MoreLink);
-    r.Add<Tutorial>("Tutorial")
-        .Field("TutorialPanel", &Tutorial::TutorialPanel)
-        .Field("TutorialTxt", &Tutorial::TutorialTxt)
-        .Method("ShowMsg", &Tutorial::ShowMsg)
-        .Method("DisableTutorial", &Tutorial::DisableTutorial)
-        .Method("SetOpenState", &Tutorial::SetOpenState)
-        .Method("MoveJoy", &Tutorial::MoveJoy);
+    Tutorial::Register(r);
+    StartCutScene::Register(r);
     // The play world registers by area so each can grow on its own.
     RegisterMovementTypes(r);
     RegisterInteractionTypes(r);
     RegisterGrannyTypes(r);
+    RegisterSkillTypes(r);
     r.Add<GameManager>("GameManager")
         .Field("mediation", &GameManager::mediation)
         .Field("remoteConfig", &GameManager::remoteConfig)
         .Field("AdInterval", &GameManager::AdInterval)
         .Field("isgamePlay", &GameManager::isgamePlay)
         .Field("granny", &GameManager::granny)
+        .Field("SpecialEffect", &GameManager::SpecialEffect)
+        .Field("grannyAnim", &GameManager::grannyAnim)
+        .Field("fireEffect", &GameManager::fireEffect)
+        .Field("BeeParticles", &GameManager::BeeParticles)
+        .Field("BeeSounds", &GameManager::BeeSounds)
+        .Field("electricEffect", &GameManager::electricEffect)
         .Field("EnvVideoPickups", &GameManager::EnvVideoPickups)
         .Field("HomeScreen", &GameManager::HomeScreen)
         .Field("PlayerControlls", &GameManager::PlayerControlls)
@@ -136,6 +139,14 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
         .Method("DisableLevlUp", &GameManager::DisableLevlUp)
         .Method("NewQuest", &GameManager::NewQuest)
         .Method("DisableQuest", &GameManager::DisableQuest)
+        .Method("StartPlay", &GameManager::StartPlay)
+        .Method("ShowSpecialPanel", &GameManager::ShowSpecialPanel)
+        .Method("ShowSpecialSkill", &GameManager::ShowSpecialSkill)
+        .Method("GrantReward", &GameManager::GrantReward)
+        .Method("ResetAllEffects", &GameManager::ResetAllEffects)
+        .Method("EndFireEffect", &GameManager::EndFireEffect)
+        .Method("EndBeesEffect", &GameManager::EndBeesEffect)
+        .Method("EndElectricEffect", &GameManager::EndElectricEffect)
         .Method("AddCoins", &GameManager::AddCoins)
         .Method("AddKeys", &GameManager::AddKeys)
         .Method("UpdateCoins", &GameManager::UpdateCoins)

@@ -57,6 +57,13 @@ void GameManager::Start() {
     UpdateKeys();
 }
 
+void GameManager::StartPlay() {
+    if (engine::Prefs::GetInt(keys::GameTut, 0) == 1) return;
+    engine::Prefs::SetInt(keys::GameTut, 1);
+    SetShown(Tutorial, false);
+    SetShown(PlayerControlls, true);
+}
+
 void GameManager::Update() {
     if (!isgamePlay || !survival) return;
     SurvivalTime -= engine::Time::deltaTime();

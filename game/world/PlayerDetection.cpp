@@ -14,6 +14,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
+#include "game/world/GunPickUp.h"
 #include "game/world/Item.h"
 
 namespace game {
@@ -199,7 +200,12 @@ void PlayerDetection::Hold() {
 }
 
 void PlayerDetection::PunchAim() {
-    if (!CastHoldAim()) return;
+    if (!CastHoldAim()) {
+        // Off the granny into empty space is a miss, not a hit kept from the last frame.
+        ishitGranny = false;
+        SetCrosshair(kWhite);
+        return;
+    }
     ishitGranny = hit->collider->CompareTag("Granny");
     SetCrosshair(ishitGranny ? kRed : kWhite);
 }
@@ -210,6 +216,8 @@ void PlayerDetection::ItemPikBtnStatus(bool en) {
     Item* item = ItemPiked ? ItemPiked->GetComponent<Item>() : nullptr;
     if (item) {
         Show(item->isSpecial ? SpecialPikBtn : ItemPikBtn, en);
+        // Straight from a special item to a plain one (or back): the other button goes.
+        Show(item->isSpecial ? ItemPikBtn : SpecialPikBtn, false);
     } else {
         Show(SpecialPikBtn, false);
         Show(ItemPikBtn, false);
@@ -231,6 +239,9 @@ void PlayerDetection::AttackHandAnim() {
 }
 
 void PlayerDetection::PikBox() {
+    // Only from the detect aim: a late special-pick reward while holding or punching
+    // must not pick a second item.
+    if (!isdetect) return;
     Item* item = ItemPiked ? ItemPiked->GetComponent<Item>() : nullptr;
     if (!item || !item->enabled()) return;
     isdetect = false;
@@ -318,13 +329,17 @@ void PlayerDetection::OnTriggerEnter(engine::Collider& other) {
             if (auto* anim = lid->GetComponent<engine::Animator>()) anim->SetTrigger("openChest");
         if (gameManager) gameManager->AddCoins(10);
         CountFor(4, 8);
+    } else if (obj->CompareTag("Punch")) {
+        if (auto* zone = obj->GetComponent<GunPickUp>()) zone->EnterPunchPlayer();
+    } else if (obj->CompareTag("GunShoks")) {
+        if (auto* zone = obj->GetComponent<GunPickUp>()) zone->EnterPlayer();
     }
-    // "Punch" and "GunShoks" zones open the skill offer; that arrives with the skills.
 }
 
 void PlayerDetection::OnTriggerExit(engine::Collider& other) {
-    // Leaving a "Punch" or "GunShoks" zone re-arms its offer; that arrives with the skills.
-    (void)other;
+    engine::GameObject* obj = other.gameObject();
+    if (obj->CompareTag("Punch") || obj->CompareTag("GunShoks"))
+        if (auto* zone = obj->GetComponent<GunPickUp>()) zone->ExitPlayer();
 }
 
 } // namespace game

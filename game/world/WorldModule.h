@@ -10,5 +10,6 @@ namespace game {
 void RegisterMovementTypes(engine::TypeRegistry& r);    // the cat's movement and input
 void RegisterInteractionTypes(engine::TypeRegistry& r); // aim, pick, throw, items
 void RegisterGrannyTypes(engine::TypeRegistry& r);      // the granny
+void RegisterSkillTypes(engine::TypeRegistry& r);       // skill zones, offer, shot, punch arm
 
 } // namespace game
