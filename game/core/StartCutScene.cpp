@@ -42,6 +42,7 @@ void StartCutScene::Register(engine::TypeRegistry& r) {
         .Field("footsteps", &StartCutScene::footsteps)
         .Field("catmeow", &StartCutScene::catmeow)
         .Field("granyspeak", &StartCutScene::granyspeak)
+        .Field("hiddenWhilePlaying", &StartCutScene::hiddenWhilePlaying)
         .Field("catPath", &StartCutScene::catPath)
         .Field("grannyPath", &StartCutScene::grannyPath)
         .Field("catSpeed", &StartCutScene::catSpeed)
@@ -76,6 +77,7 @@ void StartCutScene::Start() {
 }
 
 void StartCutScene::ShowCutScene() {
+    for (auto& o : hiddenWhilePlaying) Show(o, false);
     Show(FadeScreen, true);
     Invoke("EnableAnimator", kFadeTime);
 }
@@ -86,6 +88,7 @@ void StartCutScene::EnableAnimator() {
 }
 
 void StartCutScene::ShowWorld() {
+    for (auto& o : hiddenWhilePlaying) Show(o, true);
     Show(player, true);
     Show(FollowGranny, true);
     Show(GameDoors, true);

@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::AudioSource> footsteps;
     engine::Ref<engine::AudioSource> catmeow;
     engine::Ref<engine::AudioSource> granyspeak;
+    // The play interface, hidden while the cut-scene plays and shown with the world.
+    std::vector<engine::Ref<engine::GameObject>> hiddenWhilePlaying;
     // Where the cut-scene cat and granny go on each run or walk event, and how fast.
     std::vector<engine::Ref<engine::Transform>> catPath;
     std::vector<engine::Ref<engine::Transform>> grannyPath;
