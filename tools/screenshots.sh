@@ -17,6 +17,9 @@ shoot() { # OUT AFTER [ARGS...]
     out=$1 after=$2
     shift 2
     rm -rf "$data/prefs"
+    # A later run's play screen: past the opening cut-scene and the onboarding pages.
+    [ "$out" = "$root/docs/play.png" ] && printf 'pref set StartCut 1\npref set FirstOpen 1\n' >"$data/later.script" &&
+        ASAN_OPTIONS=detect_leaks=0 "$bin" --headless --data-dir "$data/prefs" --script "$data/later.script" >/dev/null
     xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
         ASAN_OPTIONS=detect_leaks=0 "$bin" --screenshot "$out" --after "$after" --mute \
         --data-dir "$data/prefs" "$@"

@@ -10,14 +10,11 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ShowObject.h"
 
 namespace game {
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
 
 void Sound(const engine::Ref<engine::AudioSource>& s) {
     if (s) s->Play();
@@ -77,23 +74,23 @@ void StartCutScene::Start() {
 }
 
 void StartCutScene::ShowCutScene() {
-    for (auto& o : hiddenWhilePlaying) Show(o, false);
-    Show(FadeScreen, true);
+    for (auto& o : hiddenWhilePlaying) ShowObject(o, false);
+    ShowObject(FadeScreen, true);
     Invoke("EnableAnimator", kFadeTime);
 }
 
 void StartCutScene::EnableAnimator() {
-    Show(FadeScreen, false);
+    ShowObject(FadeScreen, false);
     if (anim) anim->SetEnabled(true);
 }
 
 void StartCutScene::ShowWorld() {
-    for (auto& o : hiddenWhilePlaying) Show(o, true);
-    Show(player, true);
-    Show(FollowGranny, true);
-    Show(GameDoors, true);
-    Show(StartPanel, true);
-    Show(TutorialObject, true);
+    for (auto& o : hiddenWhilePlaying) ShowObject(o, true);
+    ShowObject(player, true);
+    ShowObject(FollowGranny, true);
+    ShowObject(GameDoors, true);
+    ShowObject(StartPanel, true);
+    ShowObject(TutorialObject, true);
     gameObject()->SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Controls.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ShowObject.h"
 #include "game/world/Granny.h"
 
 namespace game {
@@ -14,10 +15,6 @@ namespace game {
 engine::Ref<Tutorial> Tutorial::instance;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
 
 bool Up(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -66,13 +63,13 @@ void Tutorial::OnDestroy() {
 
 void Tutorial::Start() {
     if (Stored(keys::FirstOpen) == 1) {
-        Show(startPanel, false);
-        Show(instructionpanel, false);
-        Show(lookPanel, false);
-        Show(movePanel, false);
-        Show(touchPad, true);
-        Show(joyStick, true);
-        Show(OthersBtns, true);
+        ShowObject(startPanel, false);
+        ShowObject(instructionpanel, false);
+        ShowObject(lookPanel, false);
+        ShowObject(movePanel, false);
+        ShowObject(touchPad, true);
+        ShowObject(joyStick, true);
+        ShowObject(OthersBtns, true);
         // A run killed during the look or move step left their flags at 0; their input must
         // not replay the last page (and set the quest up again) now.
         MarkStepsSeen();
@@ -118,19 +115,19 @@ void Tutorial::OnApplicationQuit() {
 // ---- the pages ----
 
 void Tutorial::StartPanel() {
-    Show(startPanel, false);
+    ShowObject(startPanel, false);
     SetOpenState();
     if (Stored(keys::StartPanel) == 0) {
-        Show(instructionpanel, true);
+        ShowObject(instructionpanel, true);
         engine::Prefs::SetInt(keys::StartPanel, 1);
     }
 }
 
 void Tutorial::InstructionPanel() {
-    Show(instructionpanel, false);
+    ShowObject(instructionpanel, false);
     if (Stored(keys::InstPanel) == 0) {
-        Show(lookPanel, true);
-        Show(touchPad, true);
+        ShowObject(lookPanel, true);
+        ShowObject(touchPad, true);
         engine::Prefs::SetInt(keys::InstPanel, 1);
     }
 }
@@ -144,9 +141,9 @@ void Tutorial::LookPanel() {
 }
 
 void Tutorial::Look() {
-    Show(lookPanel, false);
-    Show(movePanel, true);
-    Show(joyStick, true);
+    ShowObject(lookPanel, false);
+    ShowObject(movePanel, true);
+    ShowObject(joyStick, true);
 }
 
 void Tutorial::MovePanel() {
@@ -157,9 +154,9 @@ void Tutorial::MovePanel() {
 }
 
 void Tutorial::MoveJoy() {
-    Show(movePanel, false);
+    ShowObject(movePanel, false);
     ShowArrow(0);
-    Show(OthersBtns, true);
+    ShowObject(OthersBtns, true);
     ShowTutorial(kPickHint);
     if (GameManager::instance) GameManager::instance->SetQuest(Stored(keys::Quest));
     if (Granny::instance) Granny::instance->GrannyMoveStart();
@@ -199,7 +196,7 @@ void Tutorial::ShowArrow(int index) {
 void Tutorial::ShowHint(const std::string& msg, float seconds) {
     DisableTutorial(); // a new message restarts the full time
     if (TutorialTxt) TutorialTxt->text = msg;
-    Show(TutorialPanel, true);
+    ShowObject(TutorialPanel, true);
     Invoke("DisableTutorial", seconds);
 }
 
@@ -213,7 +210,7 @@ void Tutorial::ShowMsg(const std::string& msg) { ShowHint(msg, kMsgTime); }
 
 void Tutorial::DisableTutorial() {
     CancelInvoke("DisableTutorial");
-    Show(TutorialPanel, false);
+    ShowObject(TutorialPanel, false);
 }
 
 } // namespace game

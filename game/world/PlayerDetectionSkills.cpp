@@ -4,6 +4,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ShowObject.h"
 #include "game/world/GunShot.h"
 #include "game/world/Item.h"
 #include "game/world/PlayerDetection.h"
@@ -14,19 +15,11 @@
 // one punch.
 namespace game {
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-} // namespace
-
 void PlayerDetection::GrantReward(int skill) {
-    if (gameManager) Show(gameManager->EnvVideoPickups, false);
+    if (gameManager) ShowObject(gameManager->EnvVideoPickups, false);
     if (skill >= skill::Fire && skill <= skill::Electric) {
-        Show(Fire_gun, true);
-        Show(GunBtn, true);
+        ShowObject(Fire_gun, true);
+        ShowObject(GunBtn, true);
         GunHandAnim();
         ThrowItemRandom();
     }
@@ -57,10 +50,10 @@ void PlayerDetection::LoadShot(int skill) {
 }
 
 void PlayerDetection::DropHeldItem() {
-    Show(ItemThrowBtn, false);
+    ShowObject(ItemThrowBtn, false);
     if (engine::Prefs::GetInt(keys::FirtsAttack, 0) == 0) {
         engine::Prefs::SetInt(keys::FirtsAttack, 1);
-        Show(Attack_Hand, false);
+        ShowObject(Attack_Hand, false);
     }
     if (Item* item = ItemPiked ? ItemPiked->GetComponent<Item>() : nullptr) item->RandomThrow();
 }
@@ -78,26 +71,26 @@ void PlayerDetection::GetPunch() {
     }
     isGetPunch = true;
     ishitGranny = false;
-    Show(punch, true);
-    Show(PunchBtn, true);
+    ShowObject(punch, true);
+    ShowObject(PunchBtn, true);
     PunchHandAnim();
-    if (gameManager) Show(gameManager->EnvVideoPickups, false);
+    if (gameManager) ShowObject(gameManager->EnvVideoPickups, false);
 }
 
 void PlayerDetection::GunHandAnim() {
-    if (engine::Prefs::GetInt(keys::FirtsGun, 0) == 0) Show(gun_Hand, true);
+    if (engine::Prefs::GetInt(keys::FirtsGun, 0) == 0) ShowObject(gun_Hand, true);
 }
 
 void PlayerDetection::PunchHandAnim() {
-    if (engine::Prefs::GetInt(keys::FirtsPunch, 0) == 0) Show(Punch_Hand, true);
+    if (engine::Prefs::GetInt(keys::FirtsPunch, 0) == 0) ShowObject(Punch_Hand, true);
 }
 
 void PlayerDetection::FireGun() {
     if (engine::Prefs::GetInt(keys::FirtsGun, 0) == 0) {
         engine::Prefs::SetInt(keys::FirtsGun, 1);
-        Show(gun_Hand, false);
+        ShowObject(gun_Hand, false);
     }
-    Show(GunBtn, false);
+    ShowObject(GunBtn, false);
     if (fireball) fireball->ThrowBox(hitPoint, fireball->curr_skill);
     fireball = nullptr; // fired: it is on its own now
     isdetect = true;
@@ -105,7 +98,7 @@ void PlayerDetection::FireGun() {
     Invoke("HideGun", 1.5f);
 }
 
-void PlayerDetection::HideGun() { Show(Fire_gun, false); }
+void PlayerDetection::HideGun() { ShowObject(Fire_gun, false); }
 
 void PlayerDetection::AttackPunchBtn() {
     if (!isGetPunch) return;
@@ -114,9 +107,9 @@ void PlayerDetection::AttackPunchBtn() {
     ispikItem = false;
     if (engine::Prefs::GetInt(keys::FirtsPunch, 0) == 0) {
         engine::Prefs::SetInt(keys::FirtsPunch, 1);
-        Show(Punch_Hand, false);
+        ShowObject(Punch_Hand, false);
     }
-    Show(PunchBtn, false);
+    ShowObject(PunchBtn, false);
     if (Punching* arm = punch ? punch->GetComponent<Punching>() : nullptr) arm->Attack(ishitGranny);
 }
 

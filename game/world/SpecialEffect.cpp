@@ -4,6 +4,7 @@
 #include "engine/math/Random.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShowObject.h"
 #include "game/world/PlayerDetection.h"
 
 namespace game {
@@ -15,10 +16,6 @@ namespace {
 template <class T>
 const T* Entry(const std::vector<T>& list, int i) {
     return i >= 0 && i < int(list.size()) ? &list[size_t(i)] : nullptr;
-}
-
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
 }
 
 } // namespace
@@ -54,8 +51,8 @@ void SpecialEffect::Start() { FindDetection(); }
 
 void SpecialEffect::OnEnable() {
     if (isMsgOffer) {
-        Show(claimBtn, offerCounter != skill::None);
-        Show(adsBtn, offerCounter == skill::None);
+        ShowObject(claimBtn, offerCounter != skill::None);
+        ShowObject(adsBtn, offerCounter == skill::None);
         curr_Skill = offerCounter;
         offerCounter = (offerCounter + 1) % kRotatingEntries;
     } else {
@@ -69,8 +66,8 @@ void SpecialEffect::OnEnable() {
         if (auto* t = Entry(TitleTxt, curr_Skill)) SkillTitle->text = *t;
     if (SkillDescription)
         if (auto* d = Entry(DesTxt, curr_Skill)) SkillDescription->text = *d;
-    for (auto& v : SkillVideos) Show(v, false);
-    if (auto* v = Entry(SkillVideos, curr_Skill)) Show(*v, true);
+    for (auto& v : SkillVideos) ShowObject(v, false);
+    if (auto* v = Entry(SkillVideos, curr_Skill)) ShowObject(*v, true);
 }
 
 void SpecialEffect::ClaimSkill() {
