@@ -285,3 +285,28 @@ TEST_F(SkillsTest, APunchGrantDropsTheHeldItemAndALateRewardPicksNothing) {
     EXPECT_FALSE(pd->ispikItem);
     EXPECT_TRUE(pd->isGetPunch);
 }
+
+TEST_F(SkillsTest, TheAimHidesTheOtherPickButtonAndAPunchMissClearsTheHit) {
+    // Straight from a special item to a plain one: only the plain one's button stays.
+    ItemOf("Box")->isSpecial = true;
+    OnAim("Box");
+    Run(0.06f);
+    EXPECT_TRUE(Shown("Canvas/SpecialPick"));
+    Obj("Box")->transform()->SetPosition({0, -20, 0});
+    OnAim("Vase");
+    Run(0.06f);
+    EXPECT_TRUE(Shown("Canvas/Pick"));
+    EXPECT_FALSE(Shown("Canvas/SpecialPick"));
+
+    // The armed punch on her, then into empty space: a miss, not a hit kept from before.
+    Obj("Vase")->transform()->SetPosition({0, -20, 0});
+    pd->GrantReward(game::skill::Punch);
+    OnAim("Granny");
+    Run(0.06f);
+    EXPECT_TRUE(pd->ishitGranny);
+    EXPECT_EQ(Cross(), kRed);
+    Obj("Granny")->transform()->SetPosition({20, 1, 0});
+    Run(0.06f);
+    EXPECT_FALSE(pd->ishitGranny);
+    EXPECT_EQ(Cross(), kWhite);
+}
