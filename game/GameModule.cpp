@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/MenuModule.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/core/StartCutScene.h"
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
 #include "game/world/WorldModule.h"
@@ -19,10 +20,12 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     Ads_Manager::Register(r);
     RemoteConfigurationSetting::Register(r);
     Tutorial::Register(r);
+    StartCutScene::Register(r);
     // The play world registers by area so each can grow on its own.
     RegisterMovementTypes(r);
     RegisterInteractionTypes(r);
     RegisterGrannyTypes(r);
+    RegisterSkillTypes(r);
     RegisterCharacterTypes(r);
     RegisterMiniGameTypes(r);
     GameManager::Register(r);

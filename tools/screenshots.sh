@@ -44,5 +44,6 @@ shoot "$d/menu_fullscreen.png" 2 1920x1080 --fullscreen --scene 1
 shoot "$d/menu_cats_fullscreen.png" 2 1920x1080 --fullscreen --scene 1 --press $home/Cats --press "CatSelection/Content/Names/Pick 2"
 prefs
 shoot "$d/menu_showcase.png" 1.2 1280x720 --scene 1 --press $home/Cats
-prefs PlayerCat 5 PlayerCat5 1 PlayerGranny 1 PlayerGranny1 1
+# A later run: past the opening cut-scene and the onboarding pages.
+prefs PlayerCat 5 PlayerCat5 1 PlayerGranny 1 PlayerGranny1 1 StartCut 1 FirstOpen 1
 shoot "$d/play.png" 3 1280x720 --scene 2

@@ -60,6 +60,13 @@ void GameManager::Start() {
     UpdateKeys();
 }
 
+void GameManager::StartPlay() {
+    if (engine::Prefs::GetInt(keys::GameTut, 0) == 1) return;
+    engine::Prefs::SetInt(keys::GameTut, 1);
+    SetShown(Tutorial, false);
+    SetShown(PlayerControlls, true);
+}
+
 void GameManager::Update() {
     if (!isgamePlay || !survival) return;
     SurvivalTime -= engine::Time::deltaTime();
@@ -90,6 +97,12 @@ void GameManager::Register(engine::TypeRegistry& r) {
         .Field("AdInterval", &GameManager::AdInterval)
         .Field("isgamePlay", &GameManager::isgamePlay)
         .Field("granny", &GameManager::granny)
+        .Field("SpecialEffect", &GameManager::SpecialEffect)
+        .Field("grannyAnim", &GameManager::grannyAnim)
+        .Field("fireEffect", &GameManager::fireEffect)
+        .Field("BeeParticles", &GameManager::BeeParticles)
+        .Field("BeeSounds", &GameManager::BeeSounds)
+        .Field("electricEffect", &GameManager::electricEffect)
         .Field("EnvVideoPickups", &GameManager::EnvVideoPickups)
         .Field("HomeScreen", &GameManager::HomeScreen)
         .Field("PlayerControlls", &GameManager::PlayerControlls)
@@ -184,6 +197,14 @@ void GameManager::Register(engine::TypeRegistry& r) {
         .Method("DisableLevlUp", &GameManager::DisableLevlUp)
         .Method("NewQuest", &GameManager::NewQuest)
         .Method("DisableQuest", &GameManager::DisableQuest)
+        .Method("StartPlay", &GameManager::StartPlay)
+        .Method("ShowSpecialPanel", &GameManager::ShowSpecialPanel)
+        .Method("ShowSpecialSkill", &GameManager::ShowSpecialSkill)
+        .Method("GrantReward", &GameManager::GrantReward)
+        .Method("ResetAllEffects", &GameManager::ResetAllEffects)
+        .Method("EndFireEffect", &GameManager::EndFireEffect)
+        .Method("EndBeesEffect", &GameManager::EndBeesEffect)
+        .Method("EndElectricEffect", &GameManager::EndElectricEffect)
         .Method("AddCoins", &GameManager::AddCoins)
         .Method("AddKeys", &GameManager::AddKeys)
         .Method("UpdateCoins", &GameManager::UpdateCoins)

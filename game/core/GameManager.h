@@ -15,6 +15,7 @@ class Ads_Manager;
 class RemoteConfigurationSetting;
 class Granny;
 class Tutorial;
+class SpecialEffect;
 }
 namespace engine {
 class Camera;
@@ -74,6 +75,14 @@ public:
     engine::Ref<engine::Text> SurvivalTxt;
     engine::Ref<engine::Image> SurvivalFillBar;
     bool survival = false;
+
+    // ---- special skills: the offer panel and the effects on the granny (GameManagerSkills.cpp) ----
+    engine::Ref<engine::GameObject> SpecialEffect;
+    engine::Ref<engine::Animator> grannyAnim;
+    engine::Ref<engine::GameObject> fireEffect;
+    engine::Ref<engine::GameObject> BeeParticles;
+    engine::Ref<engine::GameObject> BeeSounds;
+    engine::Ref<engine::GameObject> electricEffect;
 
     // ---- coins, keys, sounds, haptics, settings (GameManagerWallet.cpp, GameManagerSounds.cpp) ----
     int coins = 0;
@@ -146,6 +155,19 @@ public:
     void NewQuest();
     void DisableQuest();
 
+    // The tutorial object's button.
+    void StartPlay();
+
+    // Special skills.
+    void ShowSpecialPanel();
+    void ShowSpecialSkill(int skill);
+    void GrantReward(int skill);
+    void ResetAllEffects();
+    // Each effect's own end; the granny turns on the cat once none is left.
+    void EndFireEffect();
+    void EndBeesEffect();
+    void EndElectricEffect();
+
     // Coins, keys, sounds, haptics, settings.
     void AddCoins(int coin);
     void AddKeys(int key);
@@ -193,6 +215,8 @@ private:
     void SetText(engine::Ref<engine::Text>& t, const std::string& value);
     static void SetShown(engine::Ref<engine::GameObject>& obj, bool on);
     void ShakeCameraRig(engine::Camera* cam);
+    game::SpecialEffect* OfferPanel() const;
+    void EffectEnded();
 
     int currentQuest_ = -1;
     bool failed_ = false;

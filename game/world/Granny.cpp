@@ -119,6 +119,8 @@ void Granny::PunchHit() {
 void Granny::ShowEffect(bool show) {
     if (!Isplaying) return;
     if (show) {
+        // A chase start still pending from an earlier hit would set her running mid-effect.
+        CancelInvoke("StartFollow");
         StopAgent();
         SetMoveSpeed(0);
         return;

@@ -14,6 +14,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/Tutorial.h"
 #include "game/world/Granny.h"
+#include "game/world/GunPickUp.h"
 #include "game/world/Item.h"
 
 namespace game {
@@ -201,7 +202,12 @@ void PlayerDetection::Hold() {
 }
 
 void PlayerDetection::PunchAim() {
-    if (!CastHoldAim()) return;
+    if (!CastHoldAim()) {
+        // Off the granny into empty space is a miss, not a hit kept from the last frame.
+        ishitGranny = false;
+        SetCrosshair(kWhite);
+        return;
+    }
     ishitGranny = hit->collider->CompareTag("Granny");
     SetCrosshair(ishitGranny ? kRed : kWhite);
 }
@@ -212,6 +218,8 @@ void PlayerDetection::ItemPikBtnStatus(bool en) {
     Item* item = ItemPiked ? ItemPiked->GetComponent<Item>() : nullptr;
     if (item) {
         Show(item->isSpecial ? SpecialPikBtn : ItemPikBtn, en);
+        // Straight from a special item to a plain one (or back): the other button goes.
+        Show(item->isSpecial ? ItemPikBtn : SpecialPikBtn, false);
     } else {
         Show(SpecialPikBtn, false);
         Show(ItemPikBtn, false);
@@ -233,6 +241,9 @@ void PlayerDetection::AttackHandAnim() {
 }
 
 void PlayerDetection::PikBox() {
+    // Only from the detect aim: a late special-pick reward while holding or punching
+    // must not pick a second item.
+    if (!isdetect) return;
     Item* item = ItemPiked ? ItemPiked->GetComponent<Item>() : nullptr;
     if (!item || !item->enabled()) return;
     isdetect = false;
@@ -321,13 +332,17 @@ void PlayerDetection::OnTriggerEnter(engine::Collider& other) {
             if (auto* anim = lid->GetComponent<engine::Animator>()) anim->SetTrigger("openChest");
         if (gameManager) gameManager->AddCoins(10);
         CountFor(4, 8);
+    } else if (obj->CompareTag("Punch")) {
+        if (auto* zone = obj->GetComponent<GunPickUp>()) zone->EnterPunchPlayer();
+    } else if (obj->CompareTag("GunShoks")) {
+        if (auto* zone = obj->GetComponent<GunPickUp>()) zone->EnterPlayer();
     }
-    // "Punch" and "GunShoks" zones open the skill offer; that arrives with the skills.
 }
 
 void PlayerDetection::OnTriggerExit(engine::Collider& other) {
-    // Leaving a "Punch" or "GunShoks" zone re-arms its offer; that arrives with the skills.
-    (void)other;
+    engine::GameObject* obj = other.gameObject();
+    if (obj->CompareTag("Punch") || obj->CompareTag("GunShoks"))
+        if (auto* zone = obj->GetComponent<GunPickUp>()) zone->ExitPlayer();
 }
 
 void SetOutline::Register(engine::TypeRegistry& r) {
@@ -352,6 +367,16 @@ void PlayerDetection::Register(engine::TypeRegistry& r) {
         .Field("CatBody", &PlayerDetection::CatBody)
         .Field("rayOffset", &PlayerDetection::rayOffset)
         .Field("QuestPanel", &PlayerDetection::QuestPanel)
+        .Field("gun_Hand", &PlayerDetection::gun_Hand)
+        .Field("Fire_gun", &PlayerDetection::Fire_gun)
+        .Field("GunBtn", &PlayerDetection::GunBtn)
+        .Field("blueBall", &PlayerDetection::blueBall)
+        .Field("greenBall", &PlayerDetection::greenBall)
+        .Field("yellowBall", &PlayerDetection::yellowBall)
+        .Field("spawnPoint", &PlayerDetection::spawnPoint)
+        .Field("Punch_Hand", &PlayerDetection::Punch_Hand)
+        .Field("PunchBtn", &PlayerDetection::PunchBtn)
+        .Field("punch", &PlayerDetection::punch)
         .Method("PikBox", &PlayerDetection::PikBox)
         .Method("PikSpecialItem", &PlayerDetection::PikSpecialItem)
         .Method("ThrowBox", &PlayerDetection::ThrowBox)
@@ -362,7 +387,15 @@ void PlayerDetection::Register(engine::TypeRegistry& r) {
         .Method("AttackCat", &PlayerDetection::AttackCat)
         .Method("ResetPunch", &PlayerDetection::ResetPunch)
         .Method("QuestStatus", &PlayerDetection::QuestStatus)
-        .Method("DieCat", &PlayerDetection::DieCat);
+        .Method("DieCat", &PlayerDetection::DieCat)
+        .Method("GrantReward", &PlayerDetection::GrantReward)
+        .Method("FireGun", &PlayerDetection::FireGun)
+        .Method("AttackPunchBtn", &PlayerDetection::AttackPunchBtn)
+        .Method("GetPunch", &PlayerDetection::GetPunch)
+        .Method("ThrowItemRandom", &PlayerDetection::ThrowItemRandom)
+        .Method("GunHandAnim", &PlayerDetection::GunHandAnim)
+        .Method("PunchHandAnim", &PlayerDetection::PunchHandAnim)
+        .Method("HideGun", &PlayerDetection::HideGun);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +17,7 @@ class GameManager;
 class Ads_Manager;
 class SetOutline;
 class Item;
+class GunShot;
 
 // Switches one aimable item's outline; remembers whether it was the one that lit it.
 class SetOutline : public engine::Component {
@@ -61,9 +63,22 @@ public:
     bool ispikItem = false;
     engine::Ref<engine::GameObject> CatFoot;
     engine::Ref<engine::GameObject> CatBody;
+    // ---- skills (PlayerDetectionSkills.cpp) ----
+    engine::Ref<engine::GameObject> gun_Hand;
+    engine::Ref<engine::GameObject> Fire_gun;
+    engine::Ref<engine::GameObject> GunBtn;
+    int curr_skill = 0;
+    // Shot templates: resource paths of the fire, bees and electric shots.
+    std::string blueBall, greenBall, yellowBall;
+    // The loaded shot, until it is fired.
+    engine::Ref<GunShot> fireball;
+    engine::Ref<engine::Transform> spawnPoint;
     // Punch-aim mode: armed by the punch skill, which also reads ishitGranny.
     bool isGetPunch = false;
     bool ishitGranny = false;
+    engine::Ref<engine::GameObject> Punch_Hand;
+    engine::Ref<engine::GameObject> PunchBtn;
+    engine::Ref<engine::GameObject> punch;
     engine::Ref<SetOutline> setOutline;
     glm::vec3 rayOffset{0};
     bool isQuestOpen = false;
@@ -95,6 +110,16 @@ public:
     // Switches the cat to its caught look.
     void DieCat();
 
+    // Skills.
+    void GrantReward(int skill);
+    void FireGun();
+    void AttackPunchBtn();
+    void GetPunch();
+    void ThrowItemRandom();
+    void GunHandAnim();
+    void PunchHandAnim();
+    void HideGun();
+
     // The screen point the aim ray goes through: the crosshair (screen centre, plus
     // rayOffset when asked).
     glm::vec3 CrosshairScreenPoint(bool withOffset) const;
@@ -113,6 +138,9 @@ private:
     void ClearOutline();
     void MachineButton(engine::Transform* machine, bool show);
     void CountFor(int questA, int questB);
+    // Drops the held item with a push, as a skill grant does.
+    void DropHeldItem();
+    void LoadShot(int skill);
 };
 
 } // namespace game

@@ -12,5 +12,6 @@ void RegisterInteractionTypes(engine::TypeRegistry& r); // aim, pick, throw, ite
 void RegisterGrannyTypes(engine::TypeRegistry& r);      // the granny
 void RegisterCharacterTypes(engine::TypeRegistry& r);   // other walkers and sound helpers
 void RegisterMiniGameTypes(engine::TypeRegistry& r);    // mini-games and props
+void RegisterSkillTypes(engine::TypeRegistry& r);       // skill zones, offer, shot, punch arm
 
 } // namespace game
