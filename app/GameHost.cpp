@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
 
 #include "app/runner/Runner.h"
@@ -14,6 +15,7 @@
 #include "game/GameModule.h"
 #include "services/ServicesModule.h"
 #include "services/analytics/Analytics.h"
+#include "services/sandbox/Sandbox.h"
 
 #ifndef CATGAME_CONTENT_DIR
 #define CATGAME_CONTENT_DIR "content"
@@ -39,6 +41,22 @@ private:
 };
 } // namespace
 
+bool LoadSandbox(const Options& options, const std::string& contentDir) {
+    std::string path = options.sandbox.empty() ? contentDir + "/sandbox/default.yaml" : options.sandbox;
+    // Content without profiles (fixtures) gets the built-in answers; a named file must exist.
+    if (options.sandbox.empty() && !std::ifstream(path)) {
+        services::Sandbox::Use(services::SandboxProfile::Defaults());
+        return true;
+    }
+    try {
+        services::Sandbox::Use(services::SandboxProfile::Load(path));
+    } catch (const services::ProfileError& e) {
+        engine::Log::Error(std::string("sandbox profile refused: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
 void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterEngineTypes(r);
@@ -63,9 +81,12 @@ bool GameHost::Start() {
 
     if (!options_.dataDir.empty()) engine::Prefs::Open(options_.dataDir);
     else engine::Prefs::OpenDefault();
-    services::Analytics::SetDataDir(options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir);
+    std::string dataDir = options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir;
+    services::Analytics::SetDataDir(dataDir);
+    services::Sandbox::SetDataDir(dataDir);
 
     std::string content = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
+    if (!LoadSandbox(options_, content)) return false;
     try {
         engine::Project::Load(content);
     } catch (const engine::DataError& e) {

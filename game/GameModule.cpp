@@ -15,16 +15,8 @@ namespace game {
 void RegisterGameTypes(engine::TypeRegistry& r) {
     r.Add<PlayerPrefManager>("PlayerPrefManager");
     r.Add<EntryLoader>("EntryLoader").Field("sceneIndex", &EntryLoader::sceneIndex).Field("delay", &EntryLoader::delay).Method("LoadNext", &EntryLoader::LoadNext);
-    r.Add<Ads_Manager>("Ads_Manager")
-        .Method("ShowGenericInterstitialAd", &Ads_Manager::ShowGenericInterstitialAd)
-        .Method("ThirdMenuAd", &Ads_Manager::ThirdMenuAd)
-        .Method("FourthMenuAd", &Ads_Manager::FourthMenuAd);
-    r.Add<RemoteConfigurationSetting>("RemoteConfigurationSetting")
-        .Field("InGameAd", &RemoteConfigurationSetting::InGameAd)
-        .Field("AdInterval", &RemoteConfigurationSetting::AdInterval)
-        .Field("FirstAdInterval", &RemoteConfigurationSetting::FirstAdInterval)
-        .Field("PrivacyLink", &RemoteConfigurationSetting::PrivacyLink)
-        .Field("MoreLink", &RemoteConfigurationSetting::MoreLink);
+    Ads_Manager::Register(r);
+    RemoteConfigurationSetting::Register(r);
     r.Add<Tutorial>("Tutorial")
         .Field("TutorialPanel", &Tutorial::TutorialPanel)
         .Field("TutorialTxt", &Tutorial::TutorialTxt)

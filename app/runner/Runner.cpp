@@ -26,7 +26,9 @@ const std::vector<std::string>& Runner::KnownCommands() {
         // UI and platform
         "click", "expect text", "axis", "button", "online", "focus", "memory",
         // physics and play world
-        "teleport", "aim"};
+        "teleport", "aim",
+        // the outside world
+        "ads close", "ads skip", "ads click", "expect ad", "print ads", "consent"};
     return all;
 }
 

@@ -81,12 +81,14 @@ void AddUiCommands(Runner& r);
 void AddPhysicsCommands(Runner& r);
 void AddWorldCommands(Runner& r);
 void AddPlatformCommands(Runner& r);
+void AddServicesCommands(Runner& r);
 inline void AddAllCommands(Runner& r) {
     AddCoreCommands(r);
     AddUiCommands(r);
     AddPhysicsCommands(r);
     AddWorldCommands(r);
     AddPlatformCommands(r);
+    AddServicesCommands(r);
 }
 
 // Helpers shared by command groups.
