@@ -106,14 +106,7 @@ void FullScreenAdObject::ShowWith(std::function<void(Reward)> reward) {
         Later(Latency(format), raise("OnAdFullScreenContentFailed", [e](FullScreenAdObject& a) { a.OnAdFullScreenContentFailed.Raise(e); }));
         return;
     }
-    FullScreenAd screen;
-    screen.network = kService;
-    screen.format = format;
-    screen.unit = unit_;
-    screen.rewarded = format == "rewarded";
-    screen.pays = f.pays;
-    screen.rewardAfter = f.rewardAfter;
-    screen.closeAfter = f.closeAfter;
+    FullScreenAd screen = FullScreenAd::Of(kService, format, unit_, f);
     if (reward) {
         screen.reward = [weak, reward] {
             Later(0, [weak, reward] {

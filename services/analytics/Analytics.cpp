@@ -25,14 +25,16 @@ State& St() {
 // Keeps a long session from growing without bound; the file holds everything.
 constexpr size_t kMaxKeptEvents = 10000;
 
-std::string Number(double d) {
-    if (!std::isfinite(d)) return "null"; // JSON has no NaN or infinity
+std::string Number(double d) { return Analytics::JsonNumber(d); }
+
+} // namespace
+
+std::string Analytics::JsonNumber(double d) {
+    if (!std::isfinite(d)) return "null";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.17g", d);
     return buf;
 }
-
-} // namespace
 
 std::string Analytics::JsonEscape(std::string_view text) {
     std::string out;

@@ -16,8 +16,7 @@ std::vector<AdRevenueReport>& Kept() {
 } // namespace
 
 void Attribution::LogAdRevenue(const AdRevenueReport& report) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.17g", std::isfinite(report.revenue) ? report.revenue : 0.0);
+    std::string value = Analytics::JsonNumber(report.revenue);
     Detail d = {{"network", report.monetizationNetwork},
                 {"mediation", std::to_string(int(report.mediationNetwork))},
                 {"revenue", value},

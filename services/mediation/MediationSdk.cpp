@@ -216,14 +216,7 @@ void Show(const std::string& unit, const std::string& format, const std::string&
     AdScreen::SetLoaded(kService, format, unit, false);
     FormatProfile& f = Net().Format(format);
     if (!f.display.Take()) return DisplayFailed(unit, format, MediationErrorCode::AdDisplayFailed, "Display failed");
-    FullScreenAd ad;
-    ad.network = kService;
-    ad.format = format;
-    ad.unit = unit;
-    ad.rewarded = format == "rewarded";
-    ad.pays = f.pays;
-    ad.rewardAfter = f.rewardAfter;
-    ad.closeAfter = f.closeAfter;
+    FullScreenAd ad = FullScreenAd::Of(kService, format, unit, f);
     ad.reward = [unit, format] {
         Later(0, [unit, format] {
             RecordEvent("OnAdReceivedRewardEvent", unit, {{"format", format}});

@@ -25,11 +25,8 @@ std::string Json(const std::map<std::string, RemoteValue>& values) {
         s += (first ? "\"" : ",\"") + Analytics::JsonEscape(k) + "\":";
         first = false;
         if (auto* b = std::get_if<bool>(&v)) s += *b ? "true" : "false";
-        else if (auto* d = std::get_if<double>(&v)) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.17g", *d);
-            s += buf;
-        } else s += "\"" + Analytics::JsonEscape(std::get<std::string>(v)) + "\"";
+        else if (auto* d = std::get_if<double>(&v)) s += Analytics::JsonNumber(*d);
+        else s += "\"" + Analytics::JsonEscape(std::get<std::string>(v)) + "\"";
     }
     return s + "}";
 }

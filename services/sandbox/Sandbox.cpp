@@ -40,12 +40,7 @@ State& St() {
 
 constexpr size_t kMaxKeptLines = 20000;
 
-std::string Num(double d) {
-    if (!std::isfinite(d)) return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", d);
-    return buf;
-}
+std::string Num(double d) { return Analytics::JsonNumber(d); }
 
 } // namespace
 
@@ -111,6 +106,7 @@ void Sandbox::Pump(engine::World& world) {
     State& s = St();
     double now = world.Time().realtimeSinceStartup;
     // Due answers in time order; an answer may ask again (it is then due later).
+    bool handedToWorker = false;
     for (;;) {
         auto it = std::min_element(s.pending.begin(), s.pending.end(), [](const Pending& a, const Pending& b) {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
@@ -120,6 +116,7 @@ void Sandbox::Pump(engine::World& world) {
         s.pending.erase(it);
         if (p.worker) {
             SandboxWorker::Raise(world, std::move(p.fn));
+            handedToWorker = true;
         } else {
             try {
                 p.fn();
@@ -128,6 +125,7 @@ void Sandbox::Pump(engine::World& world) {
             }
         }
     }
+    if (handedToWorker) SandboxWorker::WaitIdle(100);
     AdScreen::Tick(now);
 }
 

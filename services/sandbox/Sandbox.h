@@ -61,6 +61,19 @@ struct FullScreenAd {
     std::function<void()> reward;  // the SDK's reward report
     std::function<void()> closed;  // the SDK's closed report
     std::function<void()> clicked; // the SDK's click report
+
+    // An ad of `format` as the profile's format section shows it.
+    static FullScreenAd Of(std::string network, std::string format, std::string unit, const FormatProfile& f) {
+        FullScreenAd ad;
+        ad.rewarded = format == "rewarded";
+        ad.network = std::move(network);
+        ad.format = std::move(format);
+        ad.unit = std::move(unit);
+        ad.pays = f.pays;
+        ad.rewardAfter = f.rewardAfter;
+        ad.closeAfter = f.closeAfter;
+        return ad;
+    }
 };
 
 struct BannerSlot {

@@ -1,5 +1,6 @@
 #include "services/sandbox/SandboxWorker.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,6 +18,7 @@ struct Job {
 struct WorkerState {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;
     std::deque<Job> jobs;
     std::thread thread;
     bool stopping = false;
@@ -39,6 +41,7 @@ void Loop() {
         w.lastRaise = std::this_thread::get_id();
         // Posting under the lock: Stop() cannot return while a post to a dying world is under way.
         job.world->Post(std::move(job.fn));
+        if (w.jobs.empty()) w.idle.notify_all();
     }
 }
 
@@ -53,6 +56,12 @@ void SandboxWorker::Raise(engine::World& world, std::function<void()> fn) {
     }
     w.jobs.push_back(Job{&world, std::move(fn)});
     w.wake.notify_one();
+}
+
+void SandboxWorker::WaitIdle(int maxMilliseconds) {
+    WorkerState& w = W();
+    std::unique_lock lock(w.mutex);
+    w.idle.wait_for(lock, std::chrono::milliseconds(maxMilliseconds), [&] { return w.jobs.empty(); });
 }
 
 void SandboxWorker::Stop() {

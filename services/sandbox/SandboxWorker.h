@@ -13,6 +13,9 @@ namespace services {
 class SandboxWorker {
 public:
     static void Raise(engine::World& world, std::function<void()> fn);
+    // Waits (a short while at most) until the thread has passed on all it was given, so
+    // that a worker answer reaches the game at the next frame as on a phone.
+    static void WaitIdle(int maxMilliseconds);
     // Joins the thread and drops what it has not passed on yet.
     static void Stop();
     // Thread of the last answer raised on the worker (tests).
