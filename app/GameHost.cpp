@@ -16,6 +16,7 @@
 #include "services/ServicesModule.h"
 #include "services/analytics/Analytics.h"
 #include "services/sandbox/Sandbox.h"
+#include "services/settings/AdIdentifiers.h"
 
 #ifndef CATGAME_CONTENT_DIR
 #define CATGAME_CONTENT_DIR "content"
@@ -43,13 +44,16 @@ private:
 
 bool LoadSandbox(const Options& options, const std::string& contentDir) {
     std::string path = options.sandbox.empty() ? contentDir + "/sandbox/default.yaml" : options.sandbox;
-    // Content without profiles (fixtures) gets the built-in answers; a named file must exist.
-    if (options.sandbox.empty() && !std::ifstream(path)) {
-        services::Sandbox::Use(services::SandboxProfile::Defaults());
-        return true;
+    try {
+        services::AdIdentifiers::Load(contentDir + "/ads_ids.yaml");
+    } catch (const services::ProfileError& e) {
+        engine::Log::Error(std::string("ad identifiers refused: ") + e.what());
+        return false;
     }
     try {
-        services::Sandbox::Use(services::SandboxProfile::Load(path));
+        // Content without profiles (fixtures) gets the built-in answers; a named file must exist.
+        if (options.sandbox.empty() && !std::ifstream(path)) services::Sandbox::Use(services::SandboxProfile::Defaults());
+        else services::Sandbox::Use(services::SandboxProfile::Load(path));
     } catch (const services::ProfileError& e) {
         engine::Log::Error(std::string("sandbox profile refused: ") + e.what());
         return false;

@@ -10,12 +10,14 @@
 #include "app/desktop/EngineInputFeed.h"
 #include "app/desktop/SceneDraw.h"
 #include "app/desktop/SdlAudioBackend.h"
+#include "app/desktop/ServicesOverlay.h"
 #include "app/desktop/UrlOpener.h"
 #include "app/desktop/Window.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
+#include "services/sandbox/Sandbox.h"
 
 namespace app::desktop {
 namespace {
@@ -69,8 +71,11 @@ int RunDesktop(const Options& options) {
         }
         engine::Screen::SetSize(session.Width(), session.Height());
         if (in.focusLost) engine::Application::SetFocused(false);
-        if (in.focusGained) engine::Application::SetFocused(true);
-        feed.Feed(in);
+        // While a full-screen ad holds the screen the game stays in the background.
+        if (in.focusGained && !services::AdScreen::Current()) engine::Application::SetFocused(true);
+        // The outside world's overlays sit over the game and take the presses on them.
+        if (!(in.mouseDown[MouseLeft] && HandleServicesOverlayPress(in.mousePosition, session.Width(), session.Height())))
+            feed.Feed(in);
 
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = Seconds(last, now);
@@ -81,7 +86,9 @@ int RunDesktop(const Options& options) {
         audio->Sync();
         ReapChildren();
 
-        if (!session.Present(BuildSceneDraw(world, session.Width(), session.Height()))) {
+        DrawList frame = BuildSceneDraw(world, session.Width(), session.Height());
+        AddServicesOverlay(frame, session.Width(), session.Height());
+        if (!session.Present(frame)) {
             playerQuit = true; // the screenshot is taken: leave as the player would
             break;
         }

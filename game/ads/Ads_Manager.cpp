@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "game/ads/RemoteConfigurationSetting.h"
+#include "services/settings/AdIdentifiers.h"
 
 // The manager's frame: one instance for the run, the memory gate, the second
 // network's sizes and positions.
@@ -30,8 +31,29 @@ std::optional<services::AdSize> Ads_Manager::MapBannerSize(int v) {
     }
 }
 
+namespace {
+void Take(std::string& field, const char* section, const char* name) {
+    if (field.empty()) field = services::AdIdentifiers::Get(section, name);
+}
+} // namespace
+
 void Ads_Manager::Awake() {
     engine::Screen::SetSleepTimeout(-1);
+    Take(MAX_ID.MaxSdkKey, "mediation", "MaxSdkKey");
+    Take(MAX_ID.LovinBanner, "mediation", "LovinBanner");
+    Take(MAX_ID.LovinBanner2, "mediation", "LovinBanner2");
+    Take(MAX_ID.LovinMRec, "mediation", "LovinMRec");
+    Take(MAX_ID.LovinInterstitial, "mediation", "LovinInterstitial");
+    Take(MAX_ID.LovinRewarded, "mediation", "LovinRewarded");
+    Take(MAX_ID.LovinAppOpen, "mediation", "LovinAppOpen");
+    Take(ADMOB_ID.ADMOB_APP_ID, "adnetwork", "ADMOB_APP_ID");
+    Take(ADMOB_ID.ADMOB_BANNER_AD_ID, "adnetwork", "ADMOB_BANNER_AD_ID");
+    Take(ADMOB_ID.ADMOB_BANNER_AD_ID_2, "adnetwork", "ADMOB_BANNER_AD_ID_2");
+    Take(ADMOB_ID.ADMOB_MEDIUM_BANNER_AD_ID, "adnetwork", "ADMOB_MEDIUM_BANNER_AD_ID");
+    Take(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID, "adnetwork", "ADMOB_INTERTITIAL_AD_ID");
+    Take(ADMOB_ID.ADMOB_REWARDED_AD_ID, "adnetwork", "ADMOB_REWARDED_AD_ID");
+    Take(ADMOB_ID.ADMOB_AppOpen_AD_ID, "adnetwork", "ADMOB_AppOpen_AD_ID");
+    Take(ADMOB_ID.ADMOB_AppOpen_AD_ID_2, "adnetwork", "ADMOB_AppOpen_AD_ID_2");
     // One for the whole run: a later copy removes itself, the first is untouched.
     if (instance && instance.Get() != this) {
         engine::Destroy(gameObject());

@@ -15,6 +15,7 @@
 #include "services/remoteconfig/RemoteConfig.h"
 #include "services/sandbox/Sandbox.h"
 #include "services/sandbox/SandboxWorker.h"
+#include "services/settings/AdIdentifiers.h"
 
 using namespace services;
 
@@ -283,4 +284,21 @@ TEST_F(SandboxTest, ConsentFormWaitsForTheAnswerAndStatusFollowsIt) {
     EXPECT_FALSE(ConsentDialog::Answer(true));
 }
 
+} // namespace
+
+namespace {
+TEST(AdIdentifiersTest, ShippedFileLoadsAndABadOneNamesItsLine) {
+    services::AdIdentifiers::Load(std::string(CATGAME_TEST_FIXTURES) + "/../../content/ads_ids.yaml");
+    EXPECT_FALSE(services::AdIdentifiers::Get("mediation", "MaxSdkKey").empty());
+    EXPECT_EQ(services::AdIdentifiers::Get("mediation", "Nothing"), "");
+    std::string bad = testing::TempDir() + "/bad_ads_ids.yaml";
+    std::ofstream(bad, std::ios::trunc) << "mediation:\n  LovinBanner: [1, 2]\n";
+    try {
+        services::AdIdentifiers::Load(bad);
+        ADD_FAILURE() << "accepted";
+    } catch (const services::ProfileError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad_ads_ids.yaml:2: 'LovinBanner' must be a text"), std::string::npos) << e.what();
+    }
+    services::AdIdentifiers::Clear();
+}
 } // namespace
