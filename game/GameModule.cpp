@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/ads/Ads_Manager.h"
+#include "game/ads/BannerAdz.h"
 #include "game/ads/RemoteConfigurationSetting.h"
 #include "game/content/EntryLoader.h"
 #include "game/core/GameManager.h"
@@ -17,6 +18,8 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     r.Add<EntryLoader>("EntryLoader").Field("sceneIndex", &EntryLoader::sceneIndex).Field("delay", &EntryLoader::delay).Method("LoadNext", &EntryLoader::LoadNext);
     Ads_Manager::Register(r);
     RemoteConfigurationSetting::Register(r);
+    BannerAdz::Register(r);
+    ShowMediumRectangle::Register(r);
     r.Add<Tutorial>("Tutorial")
         .Field("TutorialPanel", &Tutorial::TutorialPanel)
         .Field("TutorialTxt", &Tutorial::TutorialTxt)

@@ -51,8 +51,8 @@ void AddServicesOverlay(DrawList& list, int width, int height) {
         if (!b.visible) continue;
         glm::vec4 r = BannerRect(b.position, b.width, b.height, width, height);
         list.Add(RectDraw{r, {0.93f, 0.93f, 0.9f, 1}, "", FillNone, 1, 0, true});
-        std::string label = b.loaded ? "Ad (" + b.network + " " + b.format + ")" : "";
-        if (!label.empty()) list.Add(TextDraw{r, label, 16 * s, {0.15f, 0.15f, 0.2f, 1}, 4});
+        std::string label = b.loaded ? "Ad (" + b.network + " " + b.format + ")" : b.failed ? "no ad" : "loading ad...";
+        list.Add(TextDraw{r, label, 16 * s, b.loaded ? glm::vec4{0.15f, 0.15f, 0.2f, 1} : glm::vec4{0.55f, 0.55f, 0.6f, 1}, 4});
     }
     if (const services::FullScreenAd* ad = services::AdScreen::Current()) {
         list.Add(RectDraw{{0, 0, float(width), float(height)}, {0.05f, 0.06f, 0.1f, 0.96f}, "", FillNone, 1, 0, true});

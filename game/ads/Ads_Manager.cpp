@@ -74,6 +74,15 @@ void Ads_Manager::Awake() {
     if (auto p = MapBannerPos(int(_AdmobBanner2Pos))) AdmobBanner2Pos = *p;
 }
 
+void Ads_Manager::ResetSharedState() {
+    OppenApp_Not_Shown = false;
+    firstOpen = firstOpen2 = true;
+    interReward = false;
+    adsStatus = AdType::NoAds;
+    smallBannerStatus = smallBanner2Status = mediumBannerStatus = iAdStatus = rAdStatus = AdLoadingStatus::NotLoaded;
+    isSmallBannerLoaded = isSmallBanner2Loaded = isMediumBannerLoaded = false;
+}
+
 void Ads_Manager::Start() {
     OppenApp_Not_Shown = false;
     interReward = false;
@@ -165,6 +174,29 @@ void Ads_Manager::Register(engine::TypeRegistry& r) {
         .Method("LoadAdmobSmallBanner", &Ads_Manager::LoadAdmobSmallBanner)
         .Method("LoadAdmobSmallBanner2", &Ads_Manager::LoadAdmobSmallBanner2)
         .Method("LoadAdmobMediumBanner", &Ads_Manager::LoadAdmobMediumBanner)
+        .Method("LoadMaxSmallBanner", &Ads_Manager::LoadMaxSmallBanner)
+        .Method("ShowMaxSmallBanner", &Ads_Manager::ShowMaxSmallBanner)
+        .Method("HideMaxSmallBanner", &Ads_Manager::HideMaxSmallBanner)
+        .Method("LoadMaxSmallBanner2", &Ads_Manager::LoadMaxSmallBanner2)
+        .Method("ShowMaxSmallBanner2", &Ads_Manager::ShowMaxSmallBanner2)
+        .Method("HideMaxSmallBanner2", &Ads_Manager::HideMaxSmallBanner2)
+        .Method("LoadMaxMediumBanner", &Ads_Manager::LoadMaxMediumBanner)
+        .Method("ShowMaxMediumBanner", &Ads_Manager::ShowMaxMediumBanner)
+        .Method("HideMaxMediumBanner", &Ads_Manager::HideMaxMediumBanner)
+        .Method("ShowSmallBanner", &Ads_Manager::ShowSmallBanner)
+        .Method("HideSmallBanner", &Ads_Manager::HideSmallBanner)
+        .Method("ShowMediumBanner", &Ads_Manager::ShowMediumBanner)
+        .Method("HideMediumBanner", &Ads_Manager::HideMediumBanner)
+        .Method("LoadAdmobBannerAd", &Ads_Manager::LoadAdmobBannerAd)
+        .Method("HideAdmobSmallBanner", &Ads_Manager::HideAdmobSmallBanner)
+        .Method("DestroyBannerAd", &Ads_Manager::DestroyBannerAd)
+        .Method("LoadAdmobBanner2Ad", &Ads_Manager::LoadAdmobBanner2Ad)
+        .Method("HideAdmobSmallBanner2", &Ads_Manager::HideAdmobSmallBanner2)
+        .Method("DestroyBanner2Ad", &Ads_Manager::DestroyBanner2Ad)
+        .Method("LoadMediumBannerAd", &Ads_Manager::LoadMediumBannerAd)
+        .Method("ShowAdmobMediumBanner", &Ads_Manager::ShowAdmobMediumBanner)
+        .Method("HideAdmobMediumBanner", &Ads_Manager::HideAdmobMediumBanner)
+        .Method("DestroyMediumBannerAd", &Ads_Manager::DestroyMediumBannerAd)
         .Method("ShowGenericInterstitialAd", &Ads_Manager::ShowGenericInterstitialAd)
         .Method("ThirdMenuAd", &Ads_Manager::ThirdMenuAd)
         .Method("FourthMenuAd", &Ads_Manager::FourthMenuAd);

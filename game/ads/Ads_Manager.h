@@ -71,6 +71,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Starts both SDKs; called by the remote configuration once it has written the
@@ -83,11 +84,59 @@ public:
     // The consent to report: what the consent SDK says, or the stored flag once the player confirmed.
     static bool UserConsent();
 
-    // Format set-ups and loads reached from the ready handlers. The formats arrive
-    // with the banner and full-screen work; until then they do nothing.
-    virtual void InitializeSmallBanner() {}
-    virtual void InitializeSmallBanner2() {}
-    virtual void InitializeMediumBanner() {}
+    // Mediation banners and medium rectangle.
+    virtual void InitializeSmallBanner();
+    virtual void InitializeSmallBanner2();
+    virtual void InitializeMediumBanner();
+    void LoadMaxSmallBanner();
+    void ShowMaxSmallBanner();
+    void HideMaxSmallBanner();
+    void ResetMaxBannerPos(services::MediationPosition pos);
+    void LoadMaxSmallBanner2();
+    void ShowMaxSmallBanner2();
+    void HideMaxSmallBanner2();
+    void ResetMaxBanner2Pos(services::MediationPosition pos);
+    void LoadMaxMediumBanner();
+    void ShowMaxMediumBanner();
+    void ResetMaxMediumBannerPos(services::MediationPosition pos);
+    void HideMaxMediumBanner();
+    // Banners on the network the remote configuration chose.
+    void ShowSmallBanner();
+    void HideSmallBanner();
+    void ShowMediumBanner();
+    void HideMediumBanner();
+    // Second-network banners and medium rectangle.
+    void LoadAdmobBannerAd(const std::string& ID);
+    void ShowAdmobSmallBanner();
+    void ShowAdmobSmallBanner(BannerPos position);
+    void HideAdmobSmallBanner();
+    void DestroyBannerAd();
+    void SetBannerPos(BannerPos Pos);
+    bool IsBannerAdAvailable() const { return bool(banner); }
+    bool IsAdmobSmallBannerReady() const { return isSmallBannerLoaded; }
+    void LoadAdmobBanner2Ad(const std::string& ID);
+    void ShowAdmobSmallBanner2();
+    void ShowAdmobSmallBanner2(BannerPos position);
+    void HideAdmobSmallBanner2();
+    void DestroyBanner2Ad();
+    void SetBanner2Pos(BannerPos Pos);
+    bool IsBanner2AdAvailable() const { return bool(banner2); }
+    bool IsAdmobSmallBanner2Ready() const { return isSmallBanner2Loaded; }
+    void LoadMediumBannerAd(const std::string& ID);
+    void ShowAdmobMediumBanner();
+    void HideAdmobMediumBanner();
+    void DestroyMediumBannerAd();
+    bool IsMediumBannerAdAvailable() const { return bool(mediumbanner); }
+    bool IsMediumBannerReady() const { return isMediumBannerLoaded; }
+    static inline bool isSmallBannerLoaded = false;
+    static inline bool isSmallBanner2Loaded = false;
+    static inline bool isMediumBannerLoaded = false;
+    bool BannerLoadedFlag() const { return isBannerShowing; }
+    bool Banner2LoadedFlag() const { return isBanner2Showing; }
+    bool MRecLoadedFlag() const { return isMRecShowing; }
+
+    // Format set-ups and loads reached from the ready handlers. The full-screen formats
+    // arrive with their own work; until then they do nothing.
     virtual void InitializeInterstitialAds() {}
     virtual void InitializeRewardedAds() {}
     virtual void InitializeAppOppen() {}
@@ -95,9 +144,9 @@ public:
     virtual void LoadAdmobRewardedVideo() {}
     virtual void LoadAdmobAppOpenAd() {}
     virtual void LoadAdmobAppOpenAd2() {}
-    virtual void LoadAdmobSmallBanner() {}
-    virtual void LoadAdmobSmallBanner2() {}
-    virtual void LoadAdmobMediumBanner() {}
+    virtual void LoadAdmobSmallBanner();
+    virtual void LoadAdmobSmallBanner2();
+    virtual void LoadAdmobMediumBanner();
 
     // What the game core asks for.
     virtual void ShowGenericInterstitialAd() {}
@@ -120,6 +169,8 @@ public:
     static std::optional<services::AdSize> MapBannerSize(int v);
 
     static void Register(engine::TypeRegistry& r);
+    // The shared flags and statuses as a run starts them (a test starting a new run).
+    static void ResetSharedState();
 
 protected:
     services::AdRequest CreateAdRequest() const { return services::AdRequest{}; }
@@ -129,11 +180,22 @@ protected:
     void OnMediationReady();
     void OnAdmobReady(const services::InitializationStatus& status);
     void SetUpMediationFormats();
+    void OnBannerAdLoadedEvent(const std::string& unit, const services::MediationAdInfo& info);
+    void OnBannerAdFailedEvent(const std::string& unit, const services::MediationErrorInfo& error);
+    void OnBannerAdClickedEvent(const std::string& unit, const services::MediationAdInfo& info);
+    void OnBannerAdLoadedEvent2(const std::string& unit, const services::MediationAdInfo& info);
+    void OnBannerAdFailedEvent2(const std::string& unit, const services::MediationErrorInfo& error);
+    void OnBannerAdClickedEvent2(const std::string& unit, const services::MediationAdInfo& info);
+    void OnMRecAdLoadedEvent(const std::string& unit, const services::MediationAdInfo& info);
+    void OnMRecAdFailedEvent(const std::string& unit, const services::MediationErrorInfo& error);
+    void OnMRecAdClickedEvent(const std::string& unit, const services::MediationAdInfo& info);
 
     services::AdPosition AdmobBannerPos = services::AdPosition::Top;
     services::AdPosition AdmobBanner2Pos = services::AdPosition::Top;
     std::optional<services::AdSize> bannerSize, banner2Size;
     bool isAdmobInitialized = false, isAdmobBannerInitialized = false, isAdmobBanner2Initialized = false;
+    bool isBannerShowing = false, isBanner2Showing = false, isMRecShowing = false;
+    std::unique_ptr<services::BannerView> banner, banner2, mediumbanner;
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
 

@@ -222,6 +222,7 @@ void BannerView::LoadAd(const AdRequest&) {
             // Displayed once loaded, unless hidden.
             if (slot) {
                 slot->loaded = true;
+                slot->failed = false;
                 slot->visible = !hidden_;
             }
             Sandbox::Record(kService, "event", "OnBannerAdLoaded", {{"unit", unit_}});
@@ -229,6 +230,11 @@ void BannerView::LoadAd(const AdRequest&) {
             Impression();
         } else {
             AdError e = Reachable() ? ErrorFor(step) : AdError{2, "Network error."};
+            loaded_ = false;
+            if (slot) {
+                slot->loaded = false;
+                slot->failed = true;
+            }
             Sandbox::Record(kService, "event", "OnBannerAdLoadFailed", {{"unit", unit_}, {"error", e.message}});
             OnBannerAdLoadFailed.Raise(e);
         }

@@ -102,13 +102,17 @@ void LoadView(const std::string& unit, uint64_t generation) {
         if (step.kind == FillStep::Ok) {
             v.loaded = true;
             v.paid = false;
-            if (slot) slot->loaded = true;
+            if (slot) {
+                slot->loaded = true;
+                slot->failed = false;
+            }
             RecordEvent("OnAdLoadedEvent", unit, {{"format", format}});
             EventsOf(format).OnAdLoadedEvent.Raise(unit, Info(unit, format));
             PayIfSeen(unit);
         } else {
             // A failed refresh keeps the ad already on show, as the SDK does.
             MediationErrorInfo e = ErrorFor(step);
+            if (slot && !v.loaded) slot->failed = true;
             RecordEvent("OnAdLoadFailedEvent", unit, {{"format", format}, {"code", MediationErrorCodeName(e.code)}});
             EventsOf(format).OnAdLoadFailedEvent.Raise(unit, e);
         }

@@ -83,6 +83,7 @@ struct BannerSlot {
     int width = 320, height = 50; // density-independent pixels
     bool visible = false;
     bool loaded = false;
+    bool failed = false; // the last load failed and no ad is on show: the view is empty
     std::function<void()> clicked;
 };
 

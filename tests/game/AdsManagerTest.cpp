@@ -58,6 +58,7 @@ protected:
         engine::AddEngineSystems(*world);
         services::AddServiceSystems(*world);
         services::Sandbox::ClearRecorded();
+        game::Ads_Manager::ResetSharedState();
     }
     void TearDown() override {
         world.reset();
