@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "AdsTestSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Modules.h"
 #include "engine/core/Reflection.h"
@@ -41,34 +43,10 @@ public:
     using Ads_Manager::OnAdRevenuePaidEvent;
 };
 
-class AdsManagerTest : public ::testing::Test {
+class AdsManagerTest : public adstest::AdsWorldTest {
 protected:
-    void SetUp() override {
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        game::RegisterGameTypes(engine::TypeRegistry::Get());
-        engine::Prefs::OpenInMemory();
-        engine::Prefs::DeleteAll();
-        engine::Application::Reset();
-        engine::Application::SetSystemMemorySizeOverride(4096);
-        services::Sandbox::SetDataDir("");
-        services::Analytics::ClearEvents();
-        services::Attribution::ClearReports();
-        Profile("");
-        world = std::make_unique<engine::World>();
-        engine::AddEngineSystems(*world);
-        services::AddServiceSystems(*world);
-        services::Sandbox::ClearRecorded();
-        game::Ads_Manager::ResetSharedState();
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Application::Reset();
-        services::Sandbox::Use(services::SandboxProfile::Defaults());
-    }
-    void Profile(const std::string& yaml) {
-        services::Sandbox::Use(services::SandboxProfile::Parse(
-            "remote: {latency: 0.1}\nmediation: {init_latency: 0.2}\nadnetwork: {init_latency: 0.3}\n" + yaml, "test.yaml"));
-    }
+    // Later keys of the same section win, so a test's own profile follows the quick defaults.
+    void Profile(const std::string& yaml) { Use(yaml); }
     // The ad manager's object as the entry scene makes it.
     ProbeAds* Make(const std::string& name = "AdsManager", bool withRemote = true) {
         auto* o = world->CreateObject(name);
@@ -80,11 +58,6 @@ protected:
         }
         return ads;
     }
-    void Run(float seconds) {
-        for (int i = 0, n = int(seconds / kStep + 0.5f); i < n; ++i) world->Frame(kStep);
-    }
-    engine::LogCapture log;
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(AdsManagerTest, MemoryGateAtExactly1024And1025) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "AdsTestSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Modules.h"
 #include "engine/core/Reflection.h"
@@ -20,33 +22,9 @@ namespace {
 constexpr float kStep = 1 / 60.f;
 using game::Ads_Manager;
 
-class BannersTest : public ::testing::Test {
+class BannersTest : public adstest::AdsWorldTest {
 protected:
-    void SetUp() override {
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        game::RegisterGameTypes(engine::TypeRegistry::Get());
-        engine::Prefs::OpenInMemory();
-        engine::Prefs::DeleteAll();
-        engine::Application::Reset();
-        engine::Application::SetSystemMemorySizeOverride(4096);
-        services::Sandbox::SetDataDir("");
-        services::AdIdentifiers::Load(std::string(CATGAME_TEST_FIXTURES) + "/../../content/ads_ids.yaml");
-        world = std::make_unique<engine::World>();
-        engine::AddEngineSystems(*world);
-        services::AddServiceSystems(*world);
-        Ads_Manager::ResetSharedState();
-    }
-    void TearDown() override {
-        world.reset();
-        services::AdIdentifiers::Clear();
-        engine::Application::Reset();
-        services::Sandbox::Use(services::SandboxProfile::Defaults());
-    }
-    void Profile(const std::string& values, const std::string& more = "") {
-        services::Sandbox::Use(services::SandboxProfile::Parse(
-            "remote: {latency: 0.1, values: {" + values + "}}\nmediation: {latency: 0.2, init_latency: 0.2}\n"
-            "adnetwork: {latency: 0.2, init_latency: 0.3}\n" + more, "test.yaml"));
-    }
+    void Profile(const std::string& values, const std::string& more = "") { Use("remote: {latency: 0.1, values: {" + values + "}}\n" + more); }
     Ads_Manager* Make(const std::string& name = "AdsManager") {
         auto* o = world->CreateObject(name);
         o->SetActive(false);
@@ -61,9 +39,6 @@ protected:
         o->SetActive(true);
         return ads;
     }
-    void Run(float seconds) {
-        for (int i = 0, n = int(seconds / kStep + 0.5f); i < n; ++i) world->Frame(kStep);
-    }
     // "network format unit@position" of every visible view, in creation order.
     static std::vector<std::string> Visible() {
         std::vector<std::string> out;
@@ -71,8 +46,6 @@ protected:
             if (b.visible) out.push_back(b.network + " " + b.format + " " + b.unit + "@" + b.position);
         return out;
     }
-    engine::LogCapture log;
-    std::unique_ptr<engine::World> world;
 };
 
 // Which banner shows where, on which network, from the remote keys and the reachability.
@@ -99,11 +72,8 @@ TEST_F(BannersTest, RemoteKeysAndReachabilityDecideWhatShowsWhere) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        world = std::make_unique<engine::World>();
-        engine::AddEngineSystems(*world);
-        Ads_Manager::ResetSharedState();
         Profile(c.values);
-        services::AddServiceSystems(*world);
+        NewRun();
         engine::Application::SetInternetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                               : engine::NetworkReachability::NotReachable);
         Make();
