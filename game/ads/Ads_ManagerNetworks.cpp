@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/RemoteConfigurationSetting.h"
+#include "game/core/PrefKeys.h"
 #include "services/analytics/Analytics.h"
 #include "services/attribution/Attribution.h"
 #include "services/consent/ConsentSdk.h"
@@ -17,7 +18,7 @@ bool Offline() { return engine::Application::internetReachability() == engine::N
 
 bool Ads_Manager::UserConsent() {
     if (services::ConsentInformation::UserAgreed()) return true;
-    return engine::Prefs::GetInt("ConsentAd", 0) != 0;
+    return engine::Prefs::GetInt(keys::ConsentAd, 0) != 0;
 }
 
 void Ads_Manager::UpdateUserConsent() { services::MediationSdk::SetHasUserConsent(UserConsent()); }
