@@ -20,6 +20,8 @@
 #include "game/GameModule.h"
 #include "services/ServicesModule.h"
 #include "services/analytics/Analytics.h"
+#include "services/sandbox/Sandbox.h"
+#include "services/settings/AdIdentifiers.h"
 
 #ifndef CATGAME_CONTENT_DIR
 #define CATGAME_CONTENT_DIR "content"
@@ -44,6 +46,25 @@ private:
     TimePoint start_;
 };
 } // namespace
+
+bool LoadSandbox(const Options& options, const std::string& contentDir) {
+    std::string path = options.sandbox.empty() ? contentDir + "/sandbox/default.yaml" : options.sandbox;
+    try {
+        services::AdIdentifiers::Load(contentDir + "/ads_ids.yaml");
+    } catch (const services::ProfileError& e) {
+        engine::Log::Error(std::string("ad identifiers refused: ") + e.what());
+        return false;
+    }
+    try {
+        // Content without profiles (fixtures) gets the built-in answers; a named file must exist.
+        if (options.sandbox.empty() && !std::ifstream(path)) services::Sandbox::Use(services::SandboxProfile::Defaults());
+        else services::Sandbox::Use(services::SandboxProfile::Load(path));
+    } catch (const services::ProfileError& e) {
+        engine::Log::Error(std::string("sandbox profile refused: ") + e.what());
+        return false;
+    }
+    return true;
+}
 
 void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
@@ -94,6 +115,8 @@ bool GameHost::Start() {
         engine::Log::Error("content " + content + " has no build.yaml");
         return false;
     }
+    services::Sandbox::SetDataDir(dataDir);
+    if (!LoadSandbox(options_, content)) return false;
     try {
         engine::Project::Load(content);
     } catch (const std::exception& e) { // DataError, or a file system error on an odd path

@@ -32,7 +32,10 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-// Applies --offline and --memory-mb to the platform services.
+// Loads --sandbox (else <content>/sandbox/default.yaml); false, reported, when refused.
+bool LoadSandbox(const Options& options, const std::string& contentDir);
+
+// Applies the profile's device, then --offline and --memory-mb, to the platform services.
 void ApplyPlatformOptions(const Options& options);
 
 // Registers every component type of the engine, the services and the game (idempotent).

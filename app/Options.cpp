@@ -19,8 +19,8 @@ double Number(const std::string& opt, const std::string& v) {
 std::string Usage() {
     return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
-           "               [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N] [--verbose]\n"
-           "               [--press PATH]... [--fullscreen]\n"
+           "               [--sandbox FILE] [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N]\n"
+           "               [--verbose] [--press PATH]... [--fullscreen]\n"
            "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
            "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n"
            "The terminal shows warnings and errors (--verbose: everything); the window's session\n"
@@ -42,6 +42,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--log") o.logFile = value();
         else if (a == "--content") o.contentDir = value();
+        else if (a == "--sandbox") o.sandbox = value();
         else if (a == "--seed") {
             double d = Number(a, value());
             if (d < 0 || d > 4294967295.0 || d != std::floor(d)) throw std::invalid_argument("--seed needs a whole number from 0");

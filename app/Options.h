@@ -16,6 +16,8 @@ struct Options {
     std::optional<double> seconds;
     bool offline = false;
     std::optional<int> memoryMb;
+    // The sandbox profile of the outside world; empty: content/sandbox/default.yaml.
+    std::string sandbox;
     bool mute = false;
     std::string screenshot;
     double screenshotAfter = 2.0;

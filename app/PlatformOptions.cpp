@@ -1,10 +1,18 @@
 #include "app/GameHost.h"
 #include "engine/platform/Application.h"
+#include "services/sandbox/Sandbox.h"
 
 namespace app {
 
 void ApplyPlatformOptions(const Options& options) {
-    if (options.offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    using engine::NetworkReachability;
+    const auto& device = services::Sandbox::Profile().device;
+    if (device.memoryMb) engine::Application::SetSystemMemorySizeOverride(*device.memoryMb);
+    if (device.reachability)
+        engine::Application::SetInternetReachability(*device.reachability == 0   ? NetworkReachability::NotReachable
+                                                     : *device.reachability == 1 ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                                                                 : NetworkReachability::ReachableViaLocalAreaNetwork);
+    if (options.offline) engine::Application::SetInternetReachability(NetworkReachability::NotReachable);
     if (options.memoryMb) engine::Application::SetSystemMemorySizeOverride(*options.memoryMb);
 }
 

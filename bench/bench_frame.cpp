@@ -12,6 +12,9 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "game/GameModule.h"
+#include "services/ServicesModule.h"
+#include "services/mediation/MediationSdk.h"
+#include "services/sandbox/Sandbox.h"
 
 namespace {
 class Spinner : public engine::Component {
@@ -26,15 +29,25 @@ public:
     void Tick() { ++ticks; }
 };
 
-void BM_FrameOf1000Objects(benchmark::State& state) {
+void Frames(benchmark::State& state, bool services) {
     engine::TypeRegistry::Get().Add<Spinner>("Spinner").Method("Tick", &Spinner::Tick);
     engine::World world;
     engine::AddEngineSystems(world);
+    if (services) {
+        // The stand-ins with work in hand: a banner on show and answers still to come.
+        services::AddServiceSystems(world);
+        services::MediationSdk::CreateBanner("bench-banner", services::MediationPosition::BottomCenter);
+        services::MediationSdk::ShowBanner("bench-banner");
+        for (int i = 0; i < 50; ++i) services::Sandbox::Answer(1e6, [] {});
+    }
     for (int i = 0; i < state.range(0); ++i) world.CreateObject("Spinner " + std::to_string(i))->AddComponent<Spinner>();
     world.Frame(1.0f / 60.0f); // Start runs, delayed calls are scheduled
     for (auto _ : state) world.Frame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_FrameOf1000Objects(benchmark::State& state) { Frames(state, false); }
+void BM_FrameOf1000ObjectsWithServices(benchmark::State& state) { Frames(state, true); }
 } // namespace
 
 BENCHMARK(BM_FrameOf1000Objects)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -49,6 +62,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     engine::Prefs::OpenInMemory();
     engine::Prefs::DeleteAll();
     engine::Prefs::SetInt("FirstOpen", 1);
+    engine::Prefs::SetInt("StartCut", 1);
     engine::Prefs::SetInt("Quest", 5);
     {
         engine::World world;
@@ -66,4 +80,5 @@ void BM_GameplayFrame(benchmark::State& state) {
     engine::Project::Reset();
 }
 BENCHMARK(BM_GameplayFrame)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf1000ObjectsWithServices)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/ads/Ads_Manager.h"
+#include "game/ads/BannerAdz.h"
 #include "game/ads/RemoteConfigurationSetting.h"
 #include "game/content/EntryLoader.h"
 #include "game/core/GameManager.h"
@@ -19,6 +20,8 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     EntryLoader::Register(r);
     Ads_Manager::Register(r);
     RemoteConfigurationSetting::Register(r);
+    BannerAdz::Register(r);
+    ShowMediumRectangle::Register(r);
     Tutorial::Register(r);
     StartCutScene::Register(r);
     // The play world registers by area so each can grow on its own.

@@ -11,6 +11,7 @@
 #include "app/desktop/MenuCameraInput.h"
 #include "app/desktop/SceneDraw.h"
 #include "app/desktop/SdlAudioBackend.h"
+#include "app/desktop/ServicesOverlay.h"
 #include "app/desktop/UrlOpener.h"
 #include "app/desktop/Window.h"
 #include "engine/audio/Audio.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
+#include "services/sandbox/Sandbox.h"
 
 namespace app::desktop {
 namespace {
@@ -75,20 +77,28 @@ int RunDesktop(const Options& options) {
         }
         engine::Screen::SetSize(session.Width(), session.Height());
         if (in.focusLost) engine::Application::SetFocused(false);
-        if (in.focusGained) engine::Application::SetFocused(true);
+        // While a full-screen ad holds the screen the game stays in the background.
+        if (in.focusGained && !services::AdScreen::Current()) engine::Application::SetFocused(true);
+        // The outside world's overlays sit over the game and take the presses on them.
+        const bool overlayTook =
+            in.mouseDown[MouseLeft] && HandleServicesOverlayPress(in.mousePosition, session.Width(), session.Height());
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = Seconds(last, now);
         last = now;
         if (!std::isfinite(dt) || dt < 0) dt = minFrame;
         float step = static_cast<float>(std::min(dt, kMaxFrameSeconds));
-        feed.Feed(in, step); // the look is mapped for the step the world runs with
-        menuCamera.Feed(in);
+        if (!overlayTook) {
+            feed.Feed(in, step); // the look is mapped for the step the world runs with
+            menuCamera.Feed(in);
+        }
         world.Frame(step);
         if (world.QuitRequested()) break;
         audio->Sync();
         ReapChildren();
 
-        if (!session.Present(BuildSceneDraw(world, session.Width(), session.Height()))) {
+        DrawList frame = BuildSceneDraw(world, session.Width(), session.Height());
+        AddServicesOverlay(frame, session.Width(), session.Height());
+        if (!session.Present(frame)) {
             playerQuit = true; // the screenshot is taken: leave as the player would
             break;
         }

@@ -85,6 +85,7 @@ void AddPhysicsCommands(Runner& r);
 void AddWorldCommands(Runner& r);
 void AddPlatformCommands(Runner& r);
 void AddViewCommands(Runner& r);
+void AddServicesCommands(Runner& r);
 inline void AddAllCommands(Runner& r) {
     AddCoreCommands(r);
     AddUiCommands(r);
@@ -92,6 +93,7 @@ inline void AddAllCommands(Runner& r) {
     AddWorldCommands(r);
     AddPlatformCommands(r);
     AddViewCommands(r);
+    AddServicesCommands(r);
 }
 
 // Helpers shared by command groups.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "services/sandbox/Sandbox.h"
 
 namespace services {
 namespace {
@@ -24,14 +25,16 @@ State& St() {
 // Keeps a long session from growing without bound; the file holds everything.
 constexpr size_t kMaxKeptEvents = 10000;
 
-std::string Number(double d) {
-    if (!std::isfinite(d)) return "null"; // JSON has no NaN or infinity
+std::string Number(double d) { return Analytics::JsonNumber(d); }
+
+} // namespace
+
+std::string Analytics::JsonNumber(double d) {
+    if (!std::isfinite(d)) return "null";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.17g", d);
     return buf;
 }
-
-} // namespace
 
 std::string Analytics::JsonEscape(std::string_view text) {
     std::string out;
@@ -84,6 +87,13 @@ void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& 
     Event e{name, params, engine::Clock::UtcSeconds()};
     // The stand-in says what it would have sent, so a run's log shows the events.
     engine::Log::Info("analytics event " + name);
+    Detail detail;
+    for (auto& p : params) {
+        if (auto* str = std::get_if<std::string>(&p.value)) detail.push_back({p.name, *str});
+        else if (auto* d = std::get_if<double>(&p.value)) detail.push_back({p.name, Number(*d)});
+        else detail.push_back({p.name, std::to_string(std::get<long long>(p.value))});
+    }
+    Sandbox::Record("analytics", "op", name, detail);
     State& s = St();
     if (!s.dir.empty()) {
         std::string path = FilePath();

@@ -37,6 +37,8 @@ public:
 
     static std::string ToJsonLine(const Event& e);
     static std::string JsonEscape(std::string_view text);
+    // A JSON number; null for NaN and infinities, which JSON cannot hold.
+    static std::string JsonNumber(double d);
 };
 
 } // namespace services

@@ -17,10 +17,16 @@
 #include "app/desktop/InputEvents.h"
 #include "app/desktop/PrimitiveMeshes.h"
 #include "app/desktop/Screenshot.h"
+#include "app/desktop/ServicesOverlay.h"
 #include "app/desktop/SynthAudio.h"
 #include "app/desktop/UiGeometry.h"
 #include "app/desktop/Window.h"
 #include "engine/core/Log.h"
+#include "engine/core/Modules.h"
+#include "engine/core/World.h"
+#include "services/ServicesModule.h"
+#include "services/mediation/MediationSdk.h"
+#include "services/sandbox/Sandbox.h"
 
 namespace fs = std::filesystem;
 using namespace app::desktop;
@@ -476,4 +482,41 @@ TEST(DesktopDisplay, RendererLoadsSpritesAndEvictsTexts) {
     }
     window.Close();
     fs::remove_all(content);
+}
+
+// A rewarded ad over the game as the player draws it: the dark page, the countdown, the close button.
+TEST(DesktopDisplay, FullScreenAdOverlayIsDrawnWithItsCloseButton) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run through the desktop.xvfb test";
+    fs::path shot = TempFile("ad_overlay.png");
+    app::Options o;
+    o.mute = true;
+    o.screenshot = shot.string();
+    o.screenshotAfter = 0.2;
+    services::Sandbox::Use(services::SandboxProfile::Parse("mediation: {latency: 0.05}\n", "t.yaml"));
+    engine::World world;
+    engine::AddEngineSystems(world);
+    services::AddServiceSystems(world);
+    services::MediationSdk::LoadRewardedAd("rw");
+    for (int i = 0; i < 10; ++i) world.Frame(1 / 60.f);
+    services::MediationSdk::ShowRewardedAd("rw");
+    for (int i = 0; i < 3; ++i) world.Frame(1 / 60.f);
+    ASSERT_NE(services::AdScreen::Current(), nullptr);
+    DesktopSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.Open(error)) << error;
+    bool running = true;
+    while (running) {
+        session.PollInput();
+        DrawList list;
+        AddServicesOverlay(list, session.Width(), session.Height());
+        running = session.Present(list);
+    }
+    Image img;
+    ASSERT_TRUE(ReadPng(shot.string(), img, error)) << error;
+    glm::vec4 close = AdCloseRect(img.width, img.height);
+    EXPECT_TRUE(Near(img.PixelFromBottom(int(close.x + 4), int(close.y + 4)), {0.85f, 0.85f, 0.85f, 1}, 6));
+    EXPECT_TRUE(Near(img.PixelFromBottom(20, 20), {0.05f, 0.06f, 0.1f, 1}, 12));
+    if (const char* keep = std::getenv("CATGAME_KEEP_SHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+    services::AdScreen::Close(false);
+    services::Sandbox::Use(services::SandboxProfile::Defaults());
 }

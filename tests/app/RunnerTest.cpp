@@ -216,3 +216,43 @@ TEST(Runner, KnownCommandsAreTheRegisteredOnesAndTheReadmeListsThem) {
     std::set<std::string> registered(known.begin(), known.end());
     EXPECT_EQ(documented, registered);
 }
+
+TEST(Runner, SandboxProfileAndAdCommands) {
+    fs::path dir = fs::temp_directory_path() / ("sandbox-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "bad.yaml") << "device:\n  memory_mb: 512\nmediation:\n  thread: sideways\n";
+    std::ofstream(dir / "good.yaml") << "device: {memory_mb: 1024, reachability: none}\n";
+    RunResult bad = Play("wait 1\n", {"--sandbox", (dir / "bad.yaml").string()});
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_NE(bad.err.find("bad.yaml:4: 'sideways' is not one of main, worker"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("counter awake"), std::string::npos) << "the game must not start";
+    RunResult missing = Play("wait 1\n", {"--sandbox", (dir / "nowhere.yaml").string()});
+    EXPECT_EQ(missing.status, 3);
+    // The profile's device reaches the platform; the command line still wins.
+    RunResult good = Play("memory 2048\nexpect ad interstitial none\nexpect ad mediation:rewarded hidden\nprint ads\n",
+                          {"--sandbox", (dir / "good.yaml").string()});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.out.find("on screen: nothing"), std::string::npos);
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"ads close\n", 1, "t.script:1: expected a full-screen ad on screen, got none"},
+        {"ads skip\n", 1, "expected a full-screen ad on screen"},
+        {"ads click popup\n", 2, "t.script:1: unknown ad format 'popup'"},
+        {"ads click other:banner\n", 2, "an ad network is mediation or adnetwork"},
+        {"expect ad banner visible\n", 2, "an ad state is shown, hidden, loaded or none"},
+        {"expect ad banner shown\n", 1, "t.script:1: expected banner shown, got none"},
+        {"expect ad interstitial loaded\n", 1, "expected interstitial loaded, got none"},
+        {"consent maybe\n", 2, "consent takes accept or decline"},
+        {"consent accept\n", 1, "expected a consent form on screen"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunResult r = Play(c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    fs::remove_all(dir);
+}
