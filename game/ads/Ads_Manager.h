@@ -39,8 +39,6 @@ struct AdmobId {
 // each format when its network is ready.
 class Ads_Manager : public engine::Component {
 public:
-    // Its fields and methods for scene data, delayed calls and buttons.
-    static void Register(engine::TypeRegistry& r);
     using RewardUserDelegate = std::function<void()>;
 
     engine::Ref<RemoteConfigurationSetting> remoteSetting;

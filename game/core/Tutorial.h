@@ -17,8 +17,6 @@ namespace game {
 // keeps working once the onboarding object is hidden.
 class Tutorial : public engine::Component {
 public:
-    // Its fields and methods for scene data, delayed calls and buttons.
-    static void Register(engine::TypeRegistry& r);
     static engine::Ref<Tutorial> instance;
 
     // 0: the item to pick, 1: the granny to throw at.

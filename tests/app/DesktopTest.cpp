@@ -22,7 +22,7 @@
 #include "app/desktop/UiGeometry.h"
 #include "app/desktop/Window.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/World.h"
 #include "services/ServicesModule.h"
 #include "services/mediation/MediationSdk.h"

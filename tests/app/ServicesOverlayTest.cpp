@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/ServicesOverlay.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
