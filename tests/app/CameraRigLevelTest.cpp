@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Scene.h"
@@ -69,6 +70,11 @@ void WalkTheRig(const Level& level) {
         o.dataDir = data.string();
         o.seed = 1;
         o.scene = level.index;
+        // A later run: past the opening cut-scene and the onboarding.
+        engine::Prefs::Open(o.dataDir);
+        engine::Prefs::SetInt("StartCut", 1);
+        engine::Prefs::SetInt("FirstOpen", 1);
+        engine::Prefs::Close();
         app::GameHost host(o);
         ASSERT_TRUE(host.Start()) << level.name;
         SCOPED_TRACE(level.name);
