@@ -73,9 +73,13 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Method("Stretch", &RectTransform::Stretch);
     SetterField(r, "offsetMin", &RectTransform::SetOffsetMin);
     SetterField(r, "offsetMax", &RectTransform::SetOffsetMax);
+    r.AddEnum<ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                                   {"Expand", ScreenMatchMode::Expand},
+                                                   {"Shrink", ScreenMatchMode::Shrink}});
     r.Add<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
     r.Add<CanvasGroup>("CanvasGroup")
