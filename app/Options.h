@@ -21,6 +21,7 @@ struct Options {
     double screenshotAfter = 2.0;
     bool stats = false;
     bool verbose = false; // info lines on the terminal too
+    int windowWidth = 1280, windowHeight = 720; // the desktop window's first size
     // A build index loaded once start-up is done (screenshots of play, trying a level).
     std::optional<int> scene;
     bool help = false;

@@ -24,7 +24,10 @@ DesktopSession::~DesktopSession() {
 
 bool DesktopSession::Open(std::string& error) {
     window_ = std::make_unique<Window>();
-    if (!window_->Open(WindowConfig{}, error)) return false;
+    WindowConfig config;
+    config.width = options_.windowWidth;
+    config.height = options_.windowHeight;
+    if (!window_->Open(config, error)) return false;
     std::string content = options_.contentDir.empty() ? std::string(CATGAME_CONTENT_DIR) : options_.contentDir;
     renderer_ = std::make_unique<Renderer>(content);
     if (!renderer_->Init(error)) return false;
