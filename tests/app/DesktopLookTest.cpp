@@ -21,6 +21,7 @@
 #include "game/GameModule.h"
 #include "game/world/ThirdPersonController.h"
 #include "game/world/ThirdPersonInputs.h"
+#include "tests/game/CatWorldSupport.h"
 
 using namespace app::desktop;
 using namespace engine;
@@ -30,13 +31,8 @@ namespace {
 class DesktopLookTest : public testing::Test {
 protected:
     void SetUp() override {
-        Project::Reset();
-        Prefs::OpenInMemory();
-        RegisterEngineTypes(TypeRegistry::Get());
-        game::RegisterGameTypes(TypeRegistry::Get());
-        AddEngineSystems(world);
+        cattest::StartCatWorld(world);
         Input::Reset();
-        Controls::ClearOverrides();
         Screen::SetSize(1280, 720);
 
         GameObject* floor = world.CreateObject("Floor");
