@@ -166,3 +166,11 @@ TEST_F(DesktopLookTest, FleeingSwingsTheViewBehindTheWayAhead) {
     for (int i = 0; i < 30; ++i) Step({0, 0}, true, dt, {1, 0});
     EXPECT_NEAR(DeltaAngle(yaw, Yaw()), 0.0f, 0.01f);
 }
+
+TEST_F(DesktopLookTest, WithoutATrailingRigTheKeysGoAsTheyAre) {
+    camera->GetComponent<FollowCamera>()->SetEnabled(false); // a fixed view, as on the menu
+    for (int i = 0; i < 60; ++i) Step({0, 0}, false, 1.0f / 60.0f, {0, -1});
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Vertical"), -1.0f);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Mouse X"), 0.0f);
+    EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
+}
