@@ -20,7 +20,7 @@ std::string Usage() {
     return "usage: catgame [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--step SECONDS]\n"
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
            "               [--sandbox FILE] [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N]\n"
-           "               [--verbose] [--press PATH]... [--fullscreen]\n"
+           "               [--verbose] [--press PATH]... [--fullscreen] [--window WIDTHxHEIGHT]\n"
            "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
            "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n"
            "The terminal shows warnings and errors (--verbose: everything); the window's session\n"
@@ -68,6 +68,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
         else if (a == "--stats") o.stats = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--window") {
+            const std::string& v = value();
+            size_t x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--window needs WIDTHxHEIGHT, got '" + v + "'");
+            double w = Number(a, v.substr(0, x)), h = Number(a, v.substr(x + 1));
+            if (w < 160 || h < 120 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
+                throw std::invalid_argument("--window needs whole sizes from 160x120 to 16384x16384, got '" + v + "'");
+            o.windowWidth = int(w);
+            o.windowHeight = int(h);
+        }
         else if (a == "--scene") {
             double d = Number(a, value());
             if (d < 0 || d > 100000 || d != std::floor(d)) throw std::invalid_argument("--scene needs a build index (a whole number from 0)");

@@ -24,6 +24,7 @@ struct Options {
     bool stats = false;
     bool verbose = false; // info lines on the terminal too
     bool fullscreen = false;
+    int windowWidth = 1280, windowHeight = 720; // the desktop window's first size
     // A build index loaded once start-up is done (screenshots of play, trying a level).
     std::optional<int> scene;
     // Buttons pressed in order once start-up is done (screenshots of a menu screen).

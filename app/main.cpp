@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "app/desktop/DesktopGame.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.script.empty()) options.headless = true; // scripts always run on game time
+    // Before the window opens: its own lines keep to the terminal's level too.
+    engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!options.headless) return app::desktop::RunDesktop(options);
     app::GameHost host(options);
     if (!host.Start()) return 3;

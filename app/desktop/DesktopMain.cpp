@@ -26,6 +26,8 @@ bool DesktopSession::Open(std::string& error) {
     window_ = std::make_unique<Window>();
     WindowConfig config;
     config.fullscreen = options_.fullscreen;
+    config.width = options_.windowWidth;
+    config.height = options_.windowHeight;
     if (!window_->Open(config, error)) return false;
     std::string content = options_.contentDir.empty() ? std::string(CATGAME_CONTENT_DIR) : options_.contentDir;
     renderer_ = std::make_unique<Renderer>(content);

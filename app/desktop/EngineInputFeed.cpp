@@ -104,16 +104,15 @@ void EngineInputFeed::FeedDevices(const FrameInput& in) {
 }
 
 TravelHeading::Steer EngineInputFeed::SteerKeys(glm::vec2 keys, float dt) {
+    // Only a camera that trails the cat swings; any other view takes the keys as they are.
     engine::Camera* cam = engine::Camera::main();
-    if (!cam || !cam->transform()) {
+    auto* rig = cam ? cam->gameObject()->GetComponent<engine::FollowCamera>() : nullptr;
+    const engine::Transform* target = rig && rig->isActiveAndEnabled() ? rig->target.Get() : nullptr;
+    if (!target) {
         heading_.Reset();
         return {keys, 0.0f};
     }
-    float cameraYaw = cam->transform()->eulerAngles().y;
-    float viewYaw = cameraYaw;
-    if (auto* rig = cam->gameObject()->GetComponent<engine::FollowCamera>())
-        if (const engine::Transform* target = rig->target.Get()) viewYaw = target->eulerAngles().y;
-    return heading_.Update(keys, lookDrag_, cameraYaw, viewYaw, dt);
+    return heading_.Update(keys, lookDrag_, cam->transform()->eulerAngles().y, target->eulerAngles().y, dt);
 }
 
 void EngineInputFeed::FeedControls(const FrameInput& in, float dt) {

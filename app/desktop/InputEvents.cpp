@@ -129,6 +129,8 @@ void InputPump::EndFrame() {
 
 const FrameInput& InputPump::Pump(Window* window) {
     BeginFrame();
+    // Every frame: leaving full screen from a resized window may bring no size event.
+    if (window) window->RefreshSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (window) window->HandleEvent(e);

@@ -96,6 +96,7 @@ void Window::Swap() {
 }
 
 void Window::RefreshSize() {
+    if (!window_) return;
     SDL_GetWindowSize(window_, &width_, &height_);
     SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
 }

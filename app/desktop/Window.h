@@ -39,9 +39,10 @@ public:
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
     SDL_Window* Handle() const { return window_; }
+    // Reads the sizes again; a full-screen switch may report its new size only later.
+    void RefreshSize();
 
 private:
-    void RefreshSize();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -114,17 +114,23 @@ void FollowCamera::LateUpdate() {
     float wantPull = 0;
     if (hook && len > 1e-4f) {
         float keep = ClearLength(hook, from, rigPosition_, radius);
-        // What stands between the camera and the cat itself (below the pivot) pulls in too.
-        if (const Transform* tt = target.Get())
-            for (int i = 0; i < 3 && keep > 0; ++i) {
-                glm::vec3 cam = from + toCamera * (keep / len);
-                glm::vec3 seen = tt->position();
-                float clear = ClearLength(hook, cam, seen, 0.0f);
-                float gap = glm::distance(cam, seen);
-                if (clear >= gap - 1e-3f) break;
-                keep = std::max(0.0f, keep - std::max(0.05f, gap - clear));
-            }
         keep = std::clamp(keep, std::min(std::max(Finite(minDistance, 0.0f), 0.0f), len), len);
+        // What stands between the camera and the cat itself (below the pivot) pulls in too,
+        // closer than minDistance if need be: the farthest point of the arm that sees the target.
+        if (const Transform* tt = target.Get()) {
+            auto blocked = [&](float at) {
+                glm::vec3 cam = from + toCamera * (at / len);
+                return ClearLength(hook, cam, tt->position(), 0.0f) < glm::distance(cam, tt->position()) - 1e-3f;
+            };
+            if (keep > 0 && blocked(keep)) {
+                float lo = 0, hi = keep;
+                for (int i = 0; i < 7; ++i) {
+                    float mid = 0.5f * (lo + hi);
+                    (blocked(mid) ? hi : lo) = mid;
+                }
+                keep = lo;
+            }
+        }
         wantPull = len - keep;
     }
     if (wantPull >= pulledIn_ || !(dt > 0)) {
@@ -136,7 +142,8 @@ void FollowCamera::LateUpdate() {
     }
     pulledIn_ = std::clamp(pulledIn_, 0.0f, len);
     finalPosition_ = len > 1e-4f ? from + toCamera * ((len - pulledIn_) / len) : rigPosition_;
-    // Never inside a wall: walk in along the arm until clear (the pivot is clear of the target's side).
+    // Never inside a wall: walk in along the arm until clear, and on toward the target (which
+    // stands in the open) should the pivot itself be in one.
     if (insideProbe && len > 1e-4f) {
         float at = len - pulledIn_;
         while (at > 0 && insideProbe(finalPosition_, radius * 0.5f)) {
@@ -144,6 +151,24 @@ void FollowCamera::LateUpdate() {
             finalPosition_ = from + toCamera * (at / len);
         }
         pulledIn_ = len - at;
+        if (const Transform* tt = target.Get(); tt && at <= 0) {
+            glm::vec3 down = tt->position() - from;
+            for (float f = 0.1f; f <= 1.0f && insideProbe(finalPosition_, radius * 0.5f); f += 0.1f)
+                finalPosition_ = from + down * f;
+        }
+    }
+    // Walking in may have put a wall's edge before the target: on in until it is seen.
+    if (const Transform* tt = target.Get(); hook && tt && len > 1e-4f) {
+        float at = glm::dot(finalPosition_ - from, toCamera) / len;
+        auto hidden = [&] {
+            float gap = glm::distance(finalPosition_, tt->position());
+            return ClearLength(hook, finalPosition_, tt->position(), 0.0f) < gap - 1e-3f;
+        };
+        while (at > 0 && hidden()) {
+            at = std::max(0.0f, at - 0.05f);
+            finalPosition_ = from + toCamera * (at / len);
+        }
+        if (at < len - pulledIn_) pulledIn_ = len - at;
     }
 
     glm::vec3 shakePos = Finite(shakePosition) + pendingShakePosition_;

@@ -121,9 +121,15 @@ float Canvas::scaleFactor() const {
     glm::vec2 ref = referenceResolution;
     if (!Finite(ref) || ref.x <= 0 || ref.y <= 0) return 1.0f;
     glm::vec2 screen = ScreenSize();
-    float m = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
-    float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
-    float k = std::exp2(logW + (logH - logW) * m);
+    float kw = screen.x / ref.x, kh = screen.y / ref.y;
+    float k;
+    if (screenMatchMode == ScreenMatchMode::Expand) k = std::min(kw, kh);
+    else if (screenMatchMode == ScreenMatchMode::Shrink) k = std::max(kw, kh);
+    else {
+        float m = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
+        float logW = std::log2(kw), logH = std::log2(kh);
+        k = std::exp2(logW + (logH - logW) * m);
+    }
     return std::isfinite(k) && k > 0 ? k : 1.0f;
 }
 
@@ -188,6 +194,7 @@ void Canvas::Register(TypeRegistry& r) {
     r.Add<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
 }

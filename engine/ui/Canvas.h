@@ -56,6 +56,13 @@ public:
     bool IsPassive() const override { return true; }
 };
 
+// How a scaling canvas fits the reference resolution to the screen.
+enum class ScreenMatchMode {
+    MatchWidthOrHeight, // by matchWidthOrHeight
+    Expand,             // the whole reference fits: the canvas is at least that big both ways
+    Shrink,             // the reference covers the screen: the canvas is at most that big both ways
+};
+
 // Root of a UI tree. Scales its contents with the screen size against a reference resolution.
 class Canvas : public Component {
 public:
@@ -63,6 +70,7 @@ public:
     static void Register(TypeRegistry& r);
     glm::vec2 referenceResolution{1920, 1080};
     bool scaleWithScreenSize = true;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 matches the width, 1 the height; blends in between (log scale).
     float matchWidthOrHeight = 0.5f;
     // Canvases draw in this order (lower first); ties keep hierarchy order.

@@ -41,6 +41,9 @@ void RegisterUiTypes(TypeRegistry& r) {
                                          {"LowerCenter", TextAnchor::LowerCenter},
                                          {"LowerRight", TextAnchor::LowerRight}});
 
+    r.AddEnum<ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                                   {"Expand", ScreenMatchMode::Expand},
+                                                   {"Shrink", ScreenMatchMode::Shrink}});
     RectTransform::Register(r);
     Canvas::Register(r);
     CanvasGroup::Register(r);

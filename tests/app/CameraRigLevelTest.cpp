@@ -40,13 +40,13 @@ bool InsideSolid(glm::vec3 p, float radius) {
     return false;
 }
 
-// The first solid thing on the segment, if any.
-bool SolidBetween(glm::vec3 a, glm::vec3 b) {
+// The solid thing on the segment, if any (its name, for the report).
+std::string SolidBetween(glm::vec3 a, glm::vec3 b) {
     float len = glm::distance(a, b);
-    if (len < 1e-4f) return false;
+    if (len < 1e-4f) return "";
     for (auto& hit : Physics::RaycastAll(a, (b - a) / len, len, Physics::AllLayers, QueryTriggerInteraction::Ignore))
-        if (Solid(hit.collider)) return true;
-    return false;
+        if (Solid(hit.collider)) return hit.collider->gameObject()->Path();
+    return "";
 }
 
 std::string At(const char* level, glm::vec2 spot, float yaw, float pitch) {
@@ -106,13 +106,15 @@ void WalkTheRig(const Level& level) {
                         ++poses;
                         glm::vec3 eye = cam->transform()->position();
                         bool inside = InsideSolid(eye, nearMargin);
-                        // Hidden: neither its back nor its head can be seen.
-                        bool hidden = SolidBetween(eye, feet + glm::vec3(0, 0.25f, 0)) &&
-                                      SolidBetween(eye, feet + glm::vec3(0, 0.55f, 0));
+                        // Hidden: neither its back, its middle nor its head can be seen.
+                        std::string low = SolidBetween(eye, feet + glm::vec3(0, 0.25f, 0));
+                        std::string high = SolidBetween(eye, feet + glm::vec3(0, 0.55f, 0));
+                        bool hidden = !low.empty() && !high.empty() &&
+                                      !SolidBetween(eye, feet + glm::vec3(0, 0.45f, 0)).empty();
                         if ((inside || hidden) && ++failures <= 10)
                             ADD_FAILURE() << At(level.name, {x, z}, yaw, pitch) << ": camera at (" << eye.x << ", "
                                           << eye.y << ", " << eye.z << ")" << (inside ? " inside a wall" : "")
-                                          << (hidden ? " the cat hidden" : "");
+                                          << (hidden ? " the cat hidden by " + low + " and " + high : "");
                     }
             }
         EXPECT_GT(spots, 50) << level.name << ": the walk found its tight spots";

@@ -423,6 +423,12 @@ TEST(DesktopOptions, SceneAndScreenshotOptions) {
     app::Options o = app::ParseOptions({"--scene", "2", "--screenshot", "x.png", "--after", "1.5", "--stats"});
     EXPECT_FALSE(o.verbose);
     EXPECT_TRUE(app::ParseOptions({"--verbose"}).verbose);
+    app::Options sized = app::ParseOptions({"--window", "720x1280"});
+    EXPECT_EQ(sized.windowWidth, 720);
+    EXPECT_EQ(sized.windowHeight, 1280);
+    EXPECT_EQ(o.windowWidth, 1280);
+    for (auto bad : {"720", "720x", "x1280", "0x0", "159x720", "720.5x1280", "16385x720", "ax b"})
+        EXPECT_THROW(app::ParseOptions({"--window", bad}), std::invalid_argument) << bad;
     EXPECT_EQ(o.scene, 2);
     EXPECT_EQ(o.screenshot, "x.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 1.5);

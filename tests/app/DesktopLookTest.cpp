@@ -21,6 +21,7 @@
 #include "game/GameModule.h"
 #include "game/world/ThirdPersonController.h"
 #include "game/world/ThirdPersonInputs.h"
+#include "tests/game/CatWorldSupport.h"
 
 using namespace app::desktop;
 using namespace engine;
@@ -30,13 +31,8 @@ namespace {
 class DesktopLookTest : public testing::Test {
 protected:
     void SetUp() override {
-        Project::Reset();
-        Prefs::OpenInMemory();
-        RegisterEngineTypes(TypeRegistry::Get());
-        game::RegisterGameTypes(TypeRegistry::Get());
-        AddEngineSystems(world);
+        cattest::StartCatWorld(world);
         Input::Reset();
-        Controls::ClearOverrides();
         Screen::SetSize(1280, 720);
 
         GameObject* floor = world.CreateObject("Floor");
@@ -169,4 +165,12 @@ TEST_F(DesktopLookTest, FleeingSwingsTheViewBehindTheWayAhead) {
     Step({0, 0}, true, dt, {1, 0});
     for (int i = 0; i < 30; ++i) Step({0, 0}, true, dt, {1, 0});
     EXPECT_NEAR(DeltaAngle(yaw, Yaw()), 0.0f, 0.01f);
+}
+
+TEST_F(DesktopLookTest, WithoutATrailingRigTheKeysGoAsTheyAre) {
+    camera->GetComponent<FollowCamera>()->SetEnabled(false); // a fixed view, as on the menu
+    for (int i = 0; i < 60; ++i) Step({0, 0}, false, 1.0f / 60.0f, {0, -1});
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Vertical"), -1.0f);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Mouse X"), 0.0f);
+    EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
 }

@@ -197,17 +197,22 @@ TEST_F(FollowCameraTest, PullsInAtOnceBeforeAWallAndEasesBackOut) {
             EXPECT_NEAR(max, rig->distance + rig->cameraRadius, 1e-4f);
         }
         float planeZ = rig->pivot().z - wall;
-        if (d.z >= -1e-6f || o.z <= planeZ) return std::nullopt;
-        float t = (o.z - planeZ) / -d.z;
-        return t <= max ? std::optional<float>(t) : std::nullopt;
+        if (std::abs(d.z) < 1e-6f) return std::nullopt;
+        float t = (planeZ - o.z) / d.z;
+        return t > 0 && t <= max ? std::optional<float>(t) : std::nullopt;
     };
     world.Frame(1 / 60.f);
     EXPECT_EQ(centreRays, 1) << "the arm itself is probed once a frame";
     EXPECT_NEAR(glm::distance(cam->position(), rig->pivot()), 1.5f - rig->cameraRadius, 1e-3f);
 
-    // A wall right at the pivot still leaves minDistance.
+    // A wall right at the pivot: minDistance would put the camera behind it, out of sight of the
+    // target, so the camera stays on the target's side.
     wall = 0.05f;
     world.Frame(1 / 60.f);
+    EXPECT_LE(glm::distance(cam->position(), rig->pivot()), 0.05f);
+    // A wall just beyond minDistance, the target in view: pulled in to minDistance, no closer.
+    wall = 0.4f;
+    Run(3.0f);
     EXPECT_NEAR(glm::distance(cam->position(), rig->pivot()), rig->minDistance, 1e-3f);
 
     // A per-rig probe wins over the shared one; the wall is gone.

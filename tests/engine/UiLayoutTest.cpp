@@ -33,6 +33,32 @@ TEST_F(UiLayoutTest, CanvasScaleFollowsTheScreenAgainstTheReference) {
     EXPECT_EQ(canvas->scaleFactor(), 1.0f);
 }
 
+TEST_F(UiLayoutTest, ExpandFitsTheWholeReferenceShrinkCoversTheScreen) {
+    struct Case {
+        int w, h;
+        ScreenMatchMode mode;
+        float scale;
+    } cases[] = {
+        {900, 720, ScreenMatchMode::Expand, 900.0f / 1920},   // narrow: the width decides
+        {720, 1280, ScreenMatchMode::Expand, 720.0f / 1920},  // portrait
+        {3840, 1080, ScreenMatchMode::Expand, 1.0f},          // wide: the height decides
+        {900, 720, ScreenMatchMode::Shrink, 720.0f / 1080},
+        {3840, 1080, ScreenMatchMode::Shrink, 2.0f},
+    };
+    MakeCanvas();
+    canvas->matchWidthOrHeight = 1; // not read in these modes
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " mode " + std::to_string(int(c.mode)));
+        Screen::SetSize(c.w, c.h);
+        canvas->screenMatchMode = c.mode;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        // Expand: the canvas holds the whole reference both ways; Shrink: at most it.
+        glm::vec2 units = glm::vec2(c.w, c.h) / canvas->scaleFactor();
+        if (c.mode == ScreenMatchMode::Expand) EXPECT_TRUE(units.x >= 1920 - 0.01f && units.y >= 1080 - 0.01f);
+        else EXPECT_TRUE(units.x <= 1920 + 0.01f && units.y <= 1080 + 0.01f);
+    }
+}
+
 TEST_F(UiLayoutTest, AnchoredChildUnderAScaledCanvasLandsInScreenPixels) {
     Screen::SetSize(960, 540); // half the reference: 0.5 pixels per unit
     GameObject* root = MakeCanvas();

@@ -19,6 +19,7 @@
 #include "game/GameModule.h"
 #include "game/world/FallGuard.h"
 #include "game/world/ThirdPersonController.h"
+#include "CatWorldSupport.h"
 #include "game/world/ThirdPersonInputs.h"
 
 using namespace engine;
@@ -39,14 +40,7 @@ public:
 
 class MovementTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Project::Reset();
-        Prefs::OpenInMemory();
-        RegisterEngineTypes(TypeRegistry::Get());
-        game::RegisterGameTypes(TypeRegistry::Get());
-        AddEngineSystems(world);
-        Controls::ClearOverrides();
-    }
+    void SetUp() override { cattest::StartCatWorld(world); }
     void TearDown() override { Controls::ClearOverrides(); }
 
     GameObject* Floor(glm::vec3 centre = {0, -0.5f, 0}, glm::vec3 size = {200, 1, 200}) {
