@@ -26,7 +26,7 @@ const std::vector<std::string>& Runner::KnownCommands() {
         // UI and platform
         "click", "expect text", "axis", "button", "online", "focus", "memory",
         // physics and play world
-        "teleport", "aim"};
+        "teleport", "aim", "walk"};
     return all;
 }
 

@@ -81,12 +81,14 @@ void AddUiCommands(Runner& r);
 void AddPhysicsCommands(Runner& r);
 void AddWorldCommands(Runner& r);
 void AddPlatformCommands(Runner& r);
+void AddWalkCommands(Runner& r);
 inline void AddAllCommands(Runner& r) {
     AddCoreCommands(r);
     AddUiCommands(r);
     AddPhysicsCommands(r);
     AddWorldCommands(r);
     AddPlatformCommands(r);
+    AddWalkCommands(r);
 }
 
 // Helpers shared by command groups.

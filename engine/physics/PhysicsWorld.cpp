@@ -1444,7 +1444,20 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const glm::
         probe.layer = layer;
         im.world.contactTest(self, probe);
         if (probe.deepest > -1e-4f) break;
-        p += ToGlm(probe.push) * 1.01f;
+        glm::vec3 push = ToGlm(probe.push) * 1.01f;
+        // Swept: getting out of one thing (an item dropped on it) must not carry the
+        // controller through another (a thin wall behind it).
+        float len = glm::length(push);
+        if (!(len > 1e-6f)) break;
+        SweepClosest cb;
+        cb.self = self;
+        cb.impl = &im;
+        cb.selfLayer = layer;
+        cb.dir = ToBt(push / len);
+        cb.skipAway = true;
+        im.world.convexSweepTest(shape, Pose(p, upright), Pose(p + push, upright), cb, 0);
+        if (cb.collider) push *= std::max(0.0f, float(cb.m_closestHitFraction) - gap / len);
+        p += push;
     }
 
     struct Hit {
