@@ -86,6 +86,7 @@ void AddWorldCommands(Runner& r);
 void AddPlatformCommands(Runner& r);
 void AddViewCommands(Runner& r);
 void AddServicesCommands(Runner& r);
+void AddWalkCommands(Runner& r);
 inline void AddAllCommands(Runner& r) {
     AddCoreCommands(r);
     AddUiCommands(r);
@@ -94,6 +95,7 @@ inline void AddAllCommands(Runner& r) {
     AddPlatformCommands(r);
     AddViewCommands(r);
     AddServicesCommands(r);
+    AddWalkCommands(r);
 }
 
 // Helpers shared by command groups.

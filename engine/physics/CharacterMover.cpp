@@ -35,7 +35,21 @@ glm::vec3 CharacterMover::Depenetrate(glm::vec3 p) const {
         probe.layer = layer_;
         im.world.contactTest(self, probe);
         if (probe.deepest > -1e-4f) break;
-        p += ToGlm(probe.push) * 1.01f;
+        glm::vec3 push = ToGlm(probe.push) * 1.01f;
+        // Swept: getting out of one thing (an item dropped on it) must not carry the
+        // controller through another (a thin wall behind it).
+        float len = glm::length(push);
+        if (!(len > 1e-6f)) break;
+        SweepClosest cb;
+        cb.self = self;
+        cb.impl = &im;
+        cb.selfLayer = layer_;
+        cb.dir = ToBt(push / len);
+        cb.skipAway = true;
+        auto* shape = static_cast<btConvexShape*>(cs_->shape.get());
+        im.world.convexSweepTest(shape, Pose(p, kUpright), Pose(p + push, kUpright), cb, 0);
+        if (cb.collider) push *= std::max(0.0f, float(cb.m_closestHitFraction) - gap_ / len);
+        p += push;
     }
     return p;
 }

@@ -76,6 +76,9 @@ void Item::PikBox(engine::Transform* parent) {
     if (isFootball) FootballKeepers(true);
     transform()->SetParent(parent, true);
     holder_ = parent;
+    // Caught out of the air: its flight ends here, or it would fly on from the paw and land there.
+    attack = false;
+    flightStart_ = false;
     if (engine::Rigidbody* body = Body()) {
         body->useGravity = false;
         body->isKinematic = false;
@@ -233,8 +236,9 @@ void Item::KeepOutOfWalls() {
     engine::Transform* paw = holder_.Get();
     if (!paw || transform()->parent() != paw) return;
     engine::Transform* cat = paw->root();
-    if (!cat || cat == paw) return;
-    glm::vec3 want = InPickTween() ? transform()->position() : paw->position();
+    // The glide into the paw is left alone: it ends at the paw, and is kept out from there on.
+    if (!cat || cat == paw || InPickTween()) return;
+    glm::vec3 want = paw->position();
     glm::vec3 base = cat->position();
     base.y = want.y;
     glm::vec3 delta = want - base;
@@ -293,7 +297,8 @@ void Item::Contact(engine::Collider& with) {
         }
         return;
     }
-    if (other->CompareTag("Player") && playerDetection && playerDetection->isPunch) {
+    // The paw knocks what lies about, not what it holds.
+    if (!holder_ && other->CompareTag("Player") && playerDetection && playerDetection->isPunch) {
         if (engine::Rigidbody* body = Body()) body->useGravity = true;
         HitItem();
     }

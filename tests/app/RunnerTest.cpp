@@ -256,3 +256,17 @@ TEST(Runner, SandboxProfileAndAdCommands) {
     }
     fs::remove_all(dir);
 }
+
+// The walk bot plays through the controls and fails at the first fault it sees.
+TEST(Runner, WalkPlaysThroughTheControlsAndFailsWhenTheCatLeavesTheLevel) {
+    const std::vector<std::string> walkContent = {"--content", CATGAME_TEST_FIXTURES "/walk", "--seed", "3"};
+    RunResult ok = Play("walk 3\n", walkContent);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.out.find("walk: 3"), std::string::npos) << ok.out;
+    RunResult fell = Play("load 1\nwalk 5\n", walkContent);
+    EXPECT_EQ(fell.status, 1);
+    EXPECT_NE(fell.err.find("t.script:2: expected the cat inside the level"), std::string::npos) << fell.err;
+    RunResult bad = Play("walk 0\n", walkContent);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("walk needs a number of seconds above 0"), std::string::npos) << bad.err;
+}

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,17 @@ TEST_F(NavRoom, CalculatePathGoesAroundThePillar) {
     EXPECT_TRUE(path.corners.empty());
 }
 
-TEST(NavMeshBake, NoStaticGeometryMeansNoMeshAndQueriesFail) {
+// A world with only the navigation systems, on a scene of the nav fixtures.
+static void LoadNavScene(World& world, const char* file) {
     Project::Reset();
     RegisterEngineTypes(TypeRegistry::Get());
-    World world;
     AddNavSystems(world);
-    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/empty.yaml");
+    world.LoadSceneFile(std::string(CATGAME_TEST_FIXTURES "/nav/") + file);
+}
+
+TEST(NavMeshBake, NoStaticGeometryMeansNoMeshAndQueriesFail) {
+    World world;
+    LoadNavScene(world, "empty.yaml");
     auto* nav = world.GetSystem<NavMeshSystem>();
     EXPECT_EQ(nav->Data(), nullptr);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10.0f));
@@ -318,11 +324,8 @@ TEST_F(NavRoom, CodeMovesWarpAndBadInputKeepTheAgentConsistent) {
 // A table top is baked as an island nobody can walk onto: the reachable sample never picks
 // it for someone on the floor, and finds the floor beside it instead.
 TEST(NavMeshReachable, SamplesOnlyWhatTheStartCanWalkTo) {
-    Project::Reset();
-    RegisterEngineTypes(TypeRegistry::Get());
     World world;
-    AddNavSystems(world);
-    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/empty.yaml");
+    LoadNavScene(world, "empty.yaml");
     auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) {
         GameObject* o = world.CreateObject(name);
         o->isStatic = true;

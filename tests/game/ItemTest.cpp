@@ -1,4 +1,5 @@
 #include "InteractionTestSupport.h"
+#include "game/world/FallGuard.h"
 #include "game/world/Granny.h"
 
 using namespace interactiontest;
@@ -299,4 +300,26 @@ TEST_F(ItemTest, BreakAfterTheTargetStillCountsOnTheQuestInPlay) {
     Run(0.5f);
     EXPECT_EQ(gm->TargetAchived, 4);
     EXPECT_EQ(Stored(keys::Quest), 2) << "no second completion";
+}
+
+// An item that falls out of the level comes back, at rest, where it last lay.
+TEST_F(ItemTest, FallGuardPutsAFallenItemBackWhereItLay) {
+    auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
+    guard->floorY = -2;
+    engine::GameObject* box = Obj("Box");
+    glm::vec3 lay = box->transform()->position();
+    Run(0.1f);
+    box->transform()->SetPosition({30, -5, 30});
+    Run(0.04f);
+    EXPECT_EQ(guard->rescues, 1);
+    EXPECT_NEAR(glm::distance(box->transform()->position(), lay), 0, 1e-3f);
+    EXPECT_LT(glm::length(box->GetComponent<engine::Rigidbody>()->velocity()), 0.01f);
+    // A held or flying item is not a place to come back to.
+    engine::GameObject* held = PickAndSettle("Box"); // it lay on the aim line before the pick
+    held->GetComponent<game::Item>()->ThrowBox(glm::vec3(0, 1.5f, 40));
+    Run(0.1f);
+    held->transform()->SetPosition({30, -5, 30});
+    Run(0.04f);
+    EXPECT_EQ(guard->rescues, 2);
+    EXPECT_NEAR(glm::distance(held->transform()->position(), glm::vec3(0, 1.5f, 2)), 0, 0.02f);
 }

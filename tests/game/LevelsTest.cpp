@@ -11,14 +11,18 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/glue/Modules.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Widgets.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "game/world/Granny.h"
 #include "game/world/Item.h"
+#include "game/world/ThirdPersonController.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
@@ -316,6 +320,36 @@ TEST_P(LevelsTest, BrokenItemsKeepNoColliderOnTheirRoot) {
         glm::vec3 at = item->transform()->position();
         for (engine::Collider* c : Physics::OverlapSphere(at, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
             EXPECT_NE(c->gameObject(), item->gameObject()) << "the intact shape is still there";
+    }
+}
+
+// The cat's jump, the paw, the throw and the meow button sound their clips, each with its pop.
+TEST_P(LevelsTest, ControlsSoundTheirClips) {
+    engine::Prefs::SetInt("FirstOpen", 1);
+    world.LoadSceneNow(GetParam().scene);
+    for (int i = 0; i < 60; ++i) world.Frame(1 / 60.0f);
+    auto* audio = world.GetSystem<engine::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    auto count = [&](const char* clip) { return audio->Recording()->Count(engine::AudioCueKind::PlayOneShot, clip); };
+    auto* cat = world.FindByPath("Cat")->GetComponent<game::ThirdPersonController>();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->onJump.PersistentCalls().size(), 1u) << "wired in the scene";
+    ASSERT_TRUE(cat->Grounded);
+    engine::Controls::PressButton("Jump");
+    for (int i = 0; i < 3; ++i) world.Frame(1 / 60.0f);
+    EXPECT_GT(cat->verticalVelocity(), 0) << "jumped";
+    EXPECT_EQ(count("cat_jump"), 1);
+    const char* controls = "GameManager/Canvas/PlayerControlls/";
+    struct { const char* button; const char* clip; } wired[] = {
+        {"ActionButtons/Paw", "cat_punch"}, {"ActionButtons/Throw", "item_drop"}, {"MeowButton", "cat_meow"}};
+    for (auto& w : wired) {
+        SCOPED_TRACE(w.button);
+        engine::GameObject* o = world.FindByPath(std::string(controls) + w.button);
+        ASSERT_NE(o, nullptr);
+        o->SetActive(true); // the throw button shows while an item is held
+        int before = count(w.clip);
+        o->GetComponent<engine::Button>()->Press();
+        EXPECT_EQ(count(w.clip) - before, 1);
     }
 }
 
