@@ -78,6 +78,7 @@ protected:
         engine::Prefs::OpenInMemory();
         engine::Prefs::DeleteAll();
         engine::Prefs::SetInt(game::keys::FirstOpen, 1);
+        engine::Prefs::SetInt("StartCut", 1);
         engine::Prefs::SetInt(game::keys::Quest, 3); // hit the granny: throws and chases
         engine::Application::Reset();
         engine::Controls::ClearOverrides();

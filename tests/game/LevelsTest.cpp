@@ -326,6 +326,7 @@ TEST_P(LevelsTest, BrokenItemsKeepNoColliderOnTheirRoot) {
 // The cat's jump, the paw, the throw and the meow button sound their clips, each with its pop.
 TEST_P(LevelsTest, ControlsSoundTheirClips) {
     engine::Prefs::SetInt("FirstOpen", 1);
+    engine::Prefs::SetInt("StartCut", 1);
     world.LoadSceneNow(GetParam().scene);
     for (int i = 0; i < 60; ++i) world.Frame(1 / 60.0f);
     auto* audio = world.GetSystem<engine::AudioSystem>();

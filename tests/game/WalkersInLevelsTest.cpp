@@ -37,6 +37,7 @@ protected:
         engine::Prefs::OpenInMemory();
         engine::Prefs::DeleteAll();
         engine::Prefs::SetInt(game::keys::FirstOpen, 1);
+        engine::Prefs::SetInt("StartCut", 1);
         engine::Application::Reset();
         engine::Random::InitState(5);
         engine::AddEngineSystems(world);
