@@ -12,6 +12,7 @@
 #include "app/GameHost.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Widgets.h"
@@ -33,6 +34,11 @@ protected:
         o.dataDir = data.string();
         o.seed = 1;
         o.scene = 2; // the home: the cat starts in the open middle of the living room
+        // A later run: past the opening cut-scene and the onboarding.
+        engine::Prefs::Open(o.dataDir);
+        engine::Prefs::SetInt("StartCut", 1);
+        engine::Prefs::SetInt("FirstOpen", 1);
+        engine::Prefs::Close();
         host = std::make_unique<app::GameHost>(o);
         ASSERT_TRUE(host->Start());
         world = &host->World();

@@ -10,6 +10,7 @@
 
 #include "app/GameHost.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
@@ -30,7 +31,7 @@ bool Solid(const Collider* c) {
     if (c->gameObject()->layer == LayerMask::NameToLayer("Ignore Raycast")) return false;
     if (c->attachedRigidbody() || c->ShapeKind() == Collider::Kind::Controller) return false;
     for (const GameObject* o = c->gameObject(); o; o = o->parent())
-        if (o->name == "Granny" || o->name == "Cat") return false;
+        if (o->name == "Granny" || o->name == "Cat" || o->GetComponent<NavMeshAgent>()) return false;
     return true;
 }
 

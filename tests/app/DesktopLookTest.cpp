@@ -21,7 +21,7 @@
 #include "game/GameModule.h"
 #include "game/world/ThirdPersonController.h"
 #include "game/world/ThirdPersonInputs.h"
-#include "tests/game/CatWorldSupport.h"
+#include "game/CatWorldSupport.h"
 
 using namespace app::desktop;
 using namespace engine;

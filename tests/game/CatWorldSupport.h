@@ -1,7 +1,7 @@
 #pragma once
 // A bare world for the cat's own components: engine and game types, in-memory store,
 // the engine's systems and no control overrides left from an earlier test.
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
