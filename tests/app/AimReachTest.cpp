@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Widgets.h"
+#include "game/world/Granny.h"
 #include "game/world/PlayerDetection.h"
 #include "game/world/ThirdPersonController.h"
 
@@ -104,6 +105,10 @@ TEST_F(AimReachTest, ItemsBeforeTheCatAndTheGrannyAtThrowingDistance) {
     pd->PikBox();
     world->Frame(1.0f / 60.0f);
     ASSERT_TRUE(pd->ispikItem);
+    // She wanders in a later run: stopped where she is put, as the settings panel stops her.
+    game::Granny* granny = game::Granny::instance.Get();
+    ASSERT_NE(granny, nullptr);
+    granny->SetGrannyState(false);
     for (float dist : {1.5f, 3.0f, 5.0f, 6.5f}) {
         Place("Granny", catAt + glm::vec3(0, 0, dist));
         cat->transform()->SetPosition(catAt);
