@@ -170,7 +170,8 @@ void ThirdPersonController::Move() {
     if (_animationBlend < 0.01f || !std::isfinite(_animationBlend)) _animationBlend = 0.0f;
 
     if (moving) {
-        float cameraYaw = _mainCamera ? EulerAngles(_mainCamera->transform()->rotation()).y : 0.0f;
+        GameObject* view = ViewCamera();
+        float cameraYaw = view ? EulerAngles(view->transform()->rotation()).y : 0.0f;
         _targetRotation = std::atan2(move.x, move.y) * Rad2Deg + cameraYaw;
         float yaw = EulerAngles(transform()->rotation()).y;
         float next = SmoothDampAngle(yaw, _targetRotation, _rotationVelocity, RotationSmoothTime, dt);
@@ -198,6 +199,13 @@ void ThirdPersonController::Move() {
         bool want = _input->sprint && moving;
         if (want != sprintParticle->activeSelf()) sprintParticle->SetActive(want);
     }
+}
+
+GameObject* ThirdPersonController::ViewCamera() {
+    // The opening cut-scene's camera is tagged main too and may be the one found at start;
+    // once it is gone the stick follows the camera that shows the play.
+    if (!_mainCamera || !_mainCamera->activeInHierarchy()) _mainCamera = World::Require().FindWithTag("MainCamera");
+    return _mainCamera.Get();
 }
 
 void ThirdPersonController::LateUpdate() { CameraRotation(); }

@@ -98,6 +98,7 @@ private:
     engine::Ref<engine::CharacterController> _controller;
     engine::Ref<ThirdPersonInputs> _input;
     engine::Ref<engine::GameObject> _mainCamera;
+    engine::GameObject* ViewCamera();
     bool _hasAnimator = false;
     int _jumpCount = 0;
     glm::vec3 _slideOff{0};

@@ -418,6 +418,24 @@ TEST_F(MovementTest, MovesAlongItsFacingRelativeToTheCameraHeading) {
     EXPECT_TRUE(settled < 0.5f || settled > 359.5f) << settled;
 }
 
+TEST_F(MovementTest, AfterTheCutSceneCameraGoesTheStickFollowsThePlayCamera) {
+    Floor();
+    // The cut-scene's camera comes first and is the one there when the cat wakes.
+    GameObject* cut = Camera(0);
+    cut->name = "CutScene Camera";
+    Cat();
+    Camera(180);
+    Settle();
+    cut->SetActive(false);
+    Controls::SetAxisOverride("Vertical", 1);
+    Run(1.0f);
+    glm::vec3 a = Pos();
+    Run(0.5f);
+    glm::vec3 d = Pos() - a;
+    EXPECT_LT(d.z, -0.9f) << "the cat kept walking along the cut-scene camera's heading";
+    EXPECT_NEAR(d.x, 0.0f, 0.05f);
+}
+
 TEST_F(MovementTest, HiddenControlsMeanNoInput) {
     Floor();
     Camera();
