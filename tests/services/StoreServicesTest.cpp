@@ -17,37 +17,19 @@
 #include "services/notifications/Notifications.h"
 #include "services/sandbox/Sandbox.h"
 #include "services/store/Store.h"
+#include "SandboxTestSupport.h"
 
 using namespace services;
 
 namespace {
 
-constexpr float kStep = 1 / 60.f;
-
-class StoreWorld : public ::testing::Test {
+class StoreWorld : public SandboxTest {
 protected:
-    void SetUp() override {
-        engine::Application::Reset();
-        engine::Application::SetFocused(true);
-        Sandbox::Use(SandboxProfile::Defaults());
-        Sandbox::SetDataDir("");
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        world = std::make_unique<engine::World>();
-        engine::AddEngineSystems(*world);
-        AddServiceSystems(*world);
-    }
     void TearDown() override {
-        world.reset();
         AndroidBridge::clipboard = nullptr;
-        engine::Application::Reset();
-        Sandbox::Use(SandboxProfile::Defaults());
         Sandbox::SetDataDir("");
+        SandboxTest::TearDown();
     }
-    void Use(const std::string& yaml) { Sandbox::Use(SandboxProfile::Parse(yaml, "test.yaml")); }
-    void Run(float seconds) {
-        for (int i = 0, n = int(seconds / kStep + 0.5f); i < n; ++i) world->Frame(kStep);
-    }
-    std::unique_ptr<engine::World> world;
 };
 
 AppUpdateInfo Available() {
