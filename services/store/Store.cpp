@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "services/sandbox/Sandbox.h"
 
 namespace services {
@@ -187,7 +188,11 @@ std::string StoreScreen::Describe() {
     return out.str();
 }
 
-void StoreScreen::Reset() { Scr() = Screen{}; }
+void StoreScreen::Reset() {
+    bool held = Scr().view == StoreView::Immediate;
+    Scr() = Screen{};
+    if (held) engine::Application::SetFocused(true);
+}
 
 void ReviewManager::RequestReviewFlow(std::function<void(std::string, std::optional<ReviewTicket>)> done, const engine::Object* owner) {
     Sandbox::Record(kService, "op", "RequestReviewFlow");
