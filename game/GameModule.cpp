@@ -10,6 +10,7 @@
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/StartCutScene.h"
 #include "game/core/Tutorial.h"
+#include "game/store/StoreModule.h"
 #include "game/world/Granny.h"
 #include "game/world/WorldModule.h"
 
@@ -33,6 +34,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     RegisterMiniGameTypes(r);
     GameManager::Register(r);
     RegisterMenuTypes(r);
+    RegisterStoreTypes(r);
 }
 
 } // namespace game

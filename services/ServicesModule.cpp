@@ -11,6 +11,7 @@
 #include "services/remoteconfig/RemoteConfig.h"
 #include "services/sandbox/Sandbox.h"
 #include "services/sandbox/SandboxWorker.h"
+#include "services/store/Store.h"
 
 namespace services {
 namespace {
@@ -24,7 +25,7 @@ public:
         ResetServices();
     }
     void OnFrameStart() override {
-        ANRSupervisor::Beat();
+        ANRSupervisor::Beat(world_.Time().frameCount);
         Sandbox::Pump(world_);
     }
 
@@ -45,6 +46,7 @@ void ResetServices() {
     RemoteConfigService::Reset();
     ResetConsent();
     Notifications::Reset();
+    StoreScreen::Reset();
     AndroidBridge::Reset();
 }
 

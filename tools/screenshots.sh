@@ -40,6 +40,7 @@ shoot "$d/menu_profile.png" 2 1280x720 --scene 1 --press $home/Profile --press "
 shoot "$d/menu_avatar.png" 3 1280x720 --scene 1 --press $home/Profile --press "Profile/NamePage/Box/Names/Name 2" \
     --press Profile/NamePage/Box/Use
 shoot "$d/menu_explore.png" 2 1280x720 --scene 1 --press $home/Explore
+shoot "$d/menu_rate.png" 2 1280x720 --scene 1 --press $home/Rate --press RatePanel/Box/Stars/Star4
 shoot "$d/menu_fullscreen.png" 2 1920x1080 --fullscreen --scene 1
 shoot "$d/menu_cats_fullscreen.png" 2 1920x1080 --fullscreen --scene 1 --press $home/Cats --press "CatSelection/Content/Names/Pick 2"
 prefs

@@ -19,7 +19,9 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
+#include "services/bridge/AndroidBridge.h"
 #include "services/sandbox/Sandbox.h"
+#include "services/store/Store.h"
 
 namespace app::desktop {
 namespace {
@@ -61,6 +63,7 @@ int RunDesktop(const Options& options) {
     auto audio = std::make_shared<SdlAudioBackend>(session.Audio());
     if (auto* system = world.GetSystem<engine::AudioSystem>()) system->SetBackend(audio);
     InstallDesktopUrlOpener();
+    services::AndroidBridge::clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     session.SetScreenshotClock([&world] { return world.Time().realtimeSinceStartup; });
     engine::Application::SetFocused(true);
 
@@ -77,8 +80,10 @@ int RunDesktop(const Options& options) {
         }
         engine::Screen::SetSize(session.Width(), session.Height());
         if (in.focusLost) engine::Application::SetFocused(false);
-        // While a full-screen ad holds the screen the game stays in the background.
-        if (in.focusGained && !services::AdScreen::Current()) engine::Application::SetFocused(true);
+        // While a full-screen ad or the store's update holds the screen the game stays in the background.
+        if (in.focusGained && !services::AdScreen::Current() &&
+            services::StoreScreen::Current().view != services::StoreView::Immediate)
+            engine::Application::SetFocused(true);
         // The outside world's overlays sit over the game and take the presses on them.
         const bool overlayTook =
             in.mouseDown[MouseLeft] && HandleServicesOverlayPress(in.mousePosition, session.Width(), session.Height());
@@ -109,6 +114,7 @@ int RunDesktop(const Options& options) {
     if (playerQuit && !world.QuitRequested()) world.Quit();
     if (auto* system = world.GetSystem<engine::AudioSystem>()) system->SetBackend(nullptr);
     engine::Application::urlOpener = nullptr;
+    services::AndroidBridge::clipboard = nullptr;
     session.Audio().StopAll();
     ReapChildren();
     return session.ExitCode();

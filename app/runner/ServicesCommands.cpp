@@ -2,6 +2,8 @@
 
 #include "app/runner/Runner.h"
 #include "services/consent/ConsentSdk.h"
+#include "services/notifications/Notifications.h"
+#include "services/store/Store.h"
 #include "services/sandbox/Sandbox.h"
 
 // The outside world as a script drives it: full-screen ads, banners, the consent form.
@@ -28,6 +30,11 @@ bool StateMatches(const std::string& format, const std::string& want) {
     if (want == "hidden") return state != "shown";
     if (want == "loaded") return state == "loaded";
     return state == want;
+}
+
+const std::vector<std::string>& StoreViews() {
+    static const std::vector<std::string> all = {"none", "immediate", "flexible", "restart_prompt"};
+    return all;
 }
 
 } // namespace
@@ -67,6 +74,34 @@ void AddServicesCommands(Runner& r) {
           },
           [](const ScriptLine& at, const std::vector<std::string>& a) {
               if (a[0] != "accept" && a[0] != "decline") Runner::Bad(at, "consent takes accept or decline, got '" + a[0] + "'");
+          });
+    r.Add("expect store", 1, 1, "expect store none|immediate|flexible|restart_prompt",
+          [](Runner&, const ScriptLine& at, const std::vector<std::string>& a) {
+              std::string view = services::StoreScreen::ViewName(services::StoreScreen::Current().view);
+              if (view != a[0]) Runner::Fail(at, "store " + a[0], view);
+          },
+          [](const ScriptLine& at, const std::vector<std::string>& a) {
+              for (auto& v : StoreViews())
+                  if (v == a[0]) return;
+              Runner::Bad(at, "a store screen is none, immediate, flexible or restart_prompt, got '" + a[0] + "'");
+          });
+    r.Add("store restart", 0, 0, "store restart",
+          [](Runner& r, const ScriptLine& at, const std::vector<std::string>&) {
+              if (!services::StoreScreen::Restart()) Runner::Fail(at, "the store's restart prompt on screen", "none");
+              r.Frames(1);
+          });
+    r.Add("print store", 0, 0, "print store",
+          [](Runner&, const ScriptLine&, const std::vector<std::string>&) { std::cout << services::StoreScreen::Describe() << std::flush; });
+    r.Add("print notifications", 0, 0, "print notifications",
+          [](Runner&, const ScriptLine&, const std::vector<std::string>&) { std::cout << services::Notifications::Describe() << std::flush; });
+    r.Add("expect notifications", 1, 1, "expect notifications N",
+          [](Runner&, const ScriptLine& at, const std::vector<std::string>& a) {
+              size_t pending = services::Notifications::Scheduled().size();
+              if (pending != size_t(ParseInt(at, a[0])))
+                  Runner::Fail(at, a[0] + " pending notifications", std::to_string(pending));
+          },
+          [](const ScriptLine& at, const std::vector<std::string>& a) {
+              if (ParseInt(at, a[0]) < 0) Runner::Bad(at, "expect notifications takes a count (0 or more), got " + a[0]);
           });
 }
 

@@ -147,6 +147,8 @@ void R::OnRemoteConfigFetched(const services::ConfigResponse& response) {
         adsManager->InitializeMaxlovin();
     }
     engine::Log::Info("Fetched value for 'someKey': " + config.GetString("someKey", "defaultValue"));
+    fetched_ = true;
+    FetchApplied.Invoke();
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
@@ -86,6 +87,9 @@ public:
 
     // True for the one copy whose start ran this run.
     bool Started() const { return started_; }
+    // True once a completed fetch has been applied to the fields; FetchApplied follows each one.
+    bool Fetched() const { return fetched_; }
+    engine::Event FetchApplied;
 
     static void Register(engine::TypeRegistry& r);
 
@@ -94,6 +98,7 @@ private:
     engine::Routine InitializeRemoteServices();
     void OnRemoteConfigFetched(const services::ConfigResponse& response);
     bool started_ = false;
+    bool fetched_ = false;
     static engine::Ref<RemoteConfigurationSetting> startedCopy_;
 };
 

@@ -155,11 +155,13 @@ bool FormatMatches(const std::string& query, const std::string& network, const s
     return query.substr(0, colon) == network && query.substr(colon + 1) == format;
 }
 
-void SetFocus(bool focused) {
+void SetFocus(bool focused) { Sandbox::SetForeground(focused); }
+} // namespace
+
+void Sandbox::SetForeground(bool focused) {
     engine::Application::SetFocused(focused);
     if (engine::World* w = engine::World::Current()) w->SendApplicationPause(!focused);
 }
-} // namespace
 
 const std::vector<std::string>& AdScreen::Formats() {
     static const std::vector<std::string> all = {"banner", "mrec", "interstitial", "rewarded", "app_open"};

@@ -41,6 +41,8 @@ public:
     // engine's main-thread queue.
     static void Answer(double delay, std::function<void()> fn, bool worker = false);
     static double Now(); // seconds of real time of the current world
+    // The game goes to the background (or comes back) as when another screen takes over.
+    static void SetForeground(bool focused);
     static size_t PendingAnswers();
 
     // Called by the services system each frame (main thread).

@@ -300,6 +300,7 @@ SandboxProfile SandboxProfile::Parse(const std::string& text, const std::string&
                           return r.Choice(x, {"unknown", "pending", "downloading", "downloaded", "installing", "installed", "failed", "cancelled"});
                       });
                   }},
+                 {"download_seconds", [&](const YAML::Node& v) { p.store.downloadSeconds = r.Number(v, 0); }},
                  {"complete_error", [&](const YAML::Node& v) { p.store.completeError = r.Text(v); }},
                  {"review_error", [&](const YAML::Node& v) { p.store.reviewError = r.Text(v); }},
                  {"launch_error", [&](const YAML::Node& v) { p.store.launchError = r.Text(v); }},

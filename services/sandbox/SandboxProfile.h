@@ -90,6 +90,7 @@ struct StoreProfile {
     bool immediateAllowed = true;
     bool flexibleAllowed = true;
     std::vector<std::string> flexibleStatuses{"pending", "downloading", "downloaded"};
+    double downloadSeconds = 3; // how long "downloading" lasts, for either kind
     std::string completeError;
     std::string reviewError; // request fails with this code
     std::string launchError;
@@ -109,7 +110,7 @@ struct SandboxProfile {
     ConsentProfile consent;
     StoreProfile store;
     double notificationsLatency = 0.1;
-    double anrTestSeconds = 6;
+    double anrTestSeconds = 8; // well past the watchdog's five seconds
 
     // Throws ProfileError naming file and line.
     static SandboxProfile Load(const std::string& path);

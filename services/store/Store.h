@@ -38,6 +38,26 @@ public:
     void CompleteUpdate(std::function<void(std::string errorCode)> done, const engine::Object* owner = nullptr);
 };
 
+// What the store puts on the screen, for the desktop's overlay and the runner: the
+// immediate update holds the whole screen until it is installed; a flexible download
+// shows its progress and, once the game completes it, a prompt to restart.
+enum class StoreView { None, Immediate, Flexible, RestartPrompt };
+struct StoreScreenState {
+    StoreView view = StoreView::None;
+    UpdateStatus status = UpdateStatus::Unknown;
+    double progress = 0; // 0..1 of the download
+};
+class StoreScreen {
+public:
+    static StoreScreenState Current();
+    // "none", "immediate", "flexible" or "restart_prompt".
+    static const char* ViewName(StoreView v);
+    // The player restarts the app from the prompt; false when no prompt is up.
+    static bool Restart();
+    static std::string Describe();
+    static void Reset();
+};
+
 struct ReviewTicket {};
 class ReviewManager {
 public:

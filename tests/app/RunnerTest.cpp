@@ -270,3 +270,29 @@ TEST(Runner, WalkPlaysThroughTheControlsAndFailsWhenTheCatLeavesTheLevel) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("walk needs a number of seconds above 0"), std::string::npos) << bad.err;
 }
+
+TEST(Runner, StoreAndNotificationCommandsPassOnlyOnTheirState) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"expect store none\nexpect notifications 0\nprint store\nprint notifications\n", 0, ""},
+        {"expect store flexible\n", 1, "t.script:1: expected store flexible, got none"},
+        {"expect store restart\n", 2, "a store screen is none, immediate, flexible or restart_prompt, got 'restart'"},
+        {"expect store nonee\n", 2, "got 'nonee'"},
+        {"store restart\n", 1, "t.script:1: expected the store's restart prompt on screen, got none"},
+        {"expect notifications 1\n", 1, "t.script:1: expected 1 pending notifications, got 0"},
+        {"expect notifications -1\n", 2, "expect notifications takes a count"},
+        {"expect notifications one\n", 2, "t.script:1:"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunResult r = Play(c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    RunResult shown = Play("print store\nprint notifications\n");
+    EXPECT_NE(shown.out.find("store: none"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("pending notifications: 0"), std::string::npos) << shown.out;
+}

@@ -9,6 +9,7 @@
 #include "services/consent/ConsentSdk.h"
 #include "services/mediation/MediationSdk.h"
 #include "services/sandbox/Sandbox.h"
+#include "services/store/Store.h"
 
 using namespace app::desktop;
 
@@ -108,6 +109,54 @@ TEST_F(ServicesOverlayTest, ConsentDialogIsModalAndItsButtonsAnswer) {
     EXPECT_TRUE(HandleServicesOverlayPress(Centre(ConsentButtonRect(true, W, H)), W, H));
     EXPECT_FALSE(services::ConsentDialog::Showing());
     EXPECT_TRUE(services::ConsentInformation::UserAgreed());
+}
+
+} // namespace
+
+namespace {
+
+bool Has(const std::vector<std::string>& texts, const std::string& part) {
+    for (auto& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(ServicesOverlayTest, TheStoreScreensShowTheUpdateAndTheRestartPromptTakesItsButtonOnly) {
+    services::Sandbox::Use(services::SandboxProfile::Parse("store: {latency: 0.5, download_seconds: 2}\n", "t.yaml"));
+    services::AppUpdateInfo info;
+    info.availability = services::UpdateAvailability::UpdateAvailable;
+    info.immediateAllowed = info.flexibleAllowed = true;
+    services::AppUpdateManager store;
+
+    // Immediate: the whole screen, every press taken, until installed.
+    store.StartUpdate(info, {services::AppUpdateType::Immediate, false});
+    Run(1.5f);
+    EXPECT_TRUE(Has(Texts(), "Updating Cat Mischief"));
+    EXPECT_TRUE(Has(Texts(), "Downloading... "));
+    EXPECT_TRUE(HandleServicesOverlayPress({10, 10}, W, H));
+    Run(1.6f);
+    EXPECT_TRUE(Has(Texts(), "Update installed"));
+    Run(2);
+    EXPECT_FALSE(Has(Texts(), "Updating Cat Mischief"));
+    EXPECT_FALSE(HandleServicesOverlayPress({10, 10}, W, H));
+
+    // Flexible: a bar over the game that takes no press, then the prompt.
+    auto request = store.StartUpdate(info, {services::AppUpdateType::Flexible, false});
+    Run(1.5f);
+    EXPECT_TRUE(Has(Texts(), "Downloading update... "));
+    EXPECT_FALSE(HandleServicesOverlayPress({10, 10}, W, H));
+    Run(2);
+    EXPECT_TRUE(Has(Texts(), "Update downloaded"));
+    std::string completed;
+    store.CompleteUpdate([&](std::string e) { completed = e; });
+    Run(0.6f);
+    EXPECT_TRUE(Has(Texts(), "An update has just been downloaded."));
+    EXPECT_TRUE(HandleServicesOverlayPress({10, 10}, W, H)) << "the prompt is modal";
+    EXPECT_TRUE(completed.empty()) << "a press beside the button does not restart";
+    EXPECT_TRUE(HandleServicesOverlayPress(Centre(RestartButtonRect(W, H)), W, H));
+    EXPECT_EQ(completed, "NoError");
+    EXPECT_FALSE(Has(Texts(), "An update has just been downloaded."));
+    engine::Application::SetFocused(true);
 }
 
 } // namespace

@@ -16,36 +16,12 @@
 #include "services/sandbox/Sandbox.h"
 #include "services/sandbox/SandboxWorker.h"
 #include "services/settings/AdIdentifiers.h"
+#include "SandboxTestSupport.h"
 
 using namespace services;
 
 namespace {
 
-constexpr float kStep = 1 / 60.f;
-
-class SandboxTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Application::Reset();
-        engine::Application::SetFocused(true);
-        Sandbox::Use(SandboxProfile::Defaults());
-        Sandbox::SetDataDir("");
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        world = std::make_unique<engine::World>();
-        engine::AddEngineSystems(*world);
-        AddServiceSystems(*world);
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Application::Reset();
-        Sandbox::Use(SandboxProfile::Defaults());
-    }
-    void Use(const std::string& yaml) { Sandbox::Use(SandboxProfile::Parse(yaml, "test.yaml")); }
-    void Run(float seconds) {
-        for (int i = 0, n = int(seconds / kStep + 0.5f); i < n; ++i) world->Frame(kStep);
-    }
-    std::unique_ptr<engine::World> world;
-};
 
 TEST(SandboxProfileTest, BadProfilesAreRefusedWithFileLineAndWhat) {
     struct Case {
