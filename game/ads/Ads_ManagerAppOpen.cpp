@@ -138,14 +138,7 @@ void Ads_Manager::LoadAppOpenUnit(int n, const std::string& ID) {
 
 void Ads_Manager::OnAppOpenUnitLoaded(int n, std::shared_ptr<services::AppOpenAd> ad, const std::optional<services::LoadAdError>& error) {
     const UnitLines& L = LinesOf(n);
-    if (error) {
-        Info(L.loadError + error->GetMessage());
-        return;
-    }
-    if (!ad) {
-        Info(L.noAd);
-        return;
-    }
+    if (!LoadAnswered(bool(ad), error, L.loadError, L.noAd, nullptr)) return;
     Info(L.loaded);
     AppOpenUnit u = UnitOf(n);
     // Two loads in flight: the later answer replaces the earlier ad, which is released.

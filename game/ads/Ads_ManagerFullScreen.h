@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/ads/Ads_Manager.h"
 #include "services/adnetwork/AdNetworkSdk.h"
 
 // Helpers shared by the interstitial, rewarded and app-open halves of the ad manager.
@@ -26,6 +28,17 @@ inline float RetryDelay(int attempt) {
 inline double SecondsSince(engine::WallClock::TimePoint stamp, engine::WallClock::TimePoint now) {
     if (stamp == engine::WallClock::TimePoint::min()) return 1e300;
     return std::chrono::duration<double>(now - stamp).count();
+}
+
+// A second-network load answer: logs a failure (and marks no inventory) and says whether an ad came.
+inline bool LoadAnswered(bool hasAd, const std::optional<services::LoadAdError>& error, const std::string& errorLine,
+                         const char* noAdLine, AdLoadingStatus* status) {
+    if (error || !hasAd) {
+        if (status) *status = AdLoadingStatus::NoInventory;
+        Info(error ? errorLine + error->GetMessage() : std::string(noAdLine));
+        return false;
+    }
+    return true;
 }
 
 } // namespace game::fullscreen

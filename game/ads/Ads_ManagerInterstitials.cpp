@@ -124,16 +124,9 @@ void Ads_Manager::LoadInterAd(const std::string& ID) {
         ID, CreateAdRequest(),
         [self](std::shared_ptr<services::InterstitialAd> ad, std::optional<services::LoadAdError> error) {
             if (!self) return;
-            if (error) {
-                iAdStatus = AdLoadingStatus::NoInventory;
-                Info("QX >> Admob:Interstitial Ad failed to load with error: " + error->GetMessage());
+            if (!LoadAnswered(bool(ad), error, "QX >> Admob:Interstitial Ad failed to load with error: ",
+                              "QX >> Admob:Interstitial Ad failed to load.", &iAdStatus))
                 return;
-            }
-            if (!ad) {
-                iAdStatus = AdLoadingStatus::NoInventory;
-                Info("QX >> Admob:Interstitial Ad failed to load.");
-                return;
-            }
             iAdStatus = AdLoadingStatus::Loaded;
             Info("QX >> Admob:Interstitial Ad loaded.");
             if (self->interstitialAd && self->interstitialAd != ad) self->DestroyInterstitialAd();

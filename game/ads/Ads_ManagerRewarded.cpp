@@ -135,16 +135,9 @@ void Ads_Manager::LoadRewardedAd(const std::string& ID) {
         ID, CreateAdRequest(),
         [self](std::shared_ptr<services::RewardedAd> ad, std::optional<services::LoadAdError> error) {
             if (!self) return;
-            if (error) {
-                rAdStatus = AdLoadingStatus::NoInventory;
-                Info("QX >> Admob: Rewarded Ad failed to load with error: " + error->GetMessage());
+            if (!LoadAnswered(bool(ad), error, "QX >> Admob: Rewarded Ad failed to load with error: ",
+                              "QX >> Admob: Rewarded Ad failed to load.", &rAdStatus))
                 return;
-            }
-            if (!ad) {
-                rAdStatus = AdLoadingStatus::NoInventory;
-                Info("QX >> Admob: Rewarded Ad failed to load.");
-                return;
-            }
             Info("QX >> Admob: Rewarded Ad loaded.");
             if (self->rewardedAd && self->rewardedAd != ad) self->DestroyRewardedlAd();
             self->rewardedAd = ad;
