@@ -13,6 +13,7 @@
 #include "game/ads/AdTriggers.h"
 #include "game/ads/Consent.h"
 #include "game/ads/RemoteConfigurationSetting.h"
+#include "services/consent/ConsentSdk.h"
 #include "services/mediation/MediationSdk.h"
 
 namespace {
@@ -246,6 +247,27 @@ TEST_F(FullScreenAdsTest, AWatchedVideoPaysOnceASkippedOneNever) {
     EXPECT_EQ(paid, 1);
 }
 
+TEST_F(FullScreenAdsTest, RewardedInterstitialPaysWhenItCloses) {
+    Make();
+    Run(2);
+    int paid = 0;
+    Ads_Manager::instance->ShowInterstitial([&] { ++paid; });
+    Run(0.3f);
+    ASSERT_EQ(AdScreen::StateOf("mediation:interstitial"), "shown");
+    EXPECT_TRUE(Ads_Manager::interReward);
+    AdScreen::Close(false);
+    Run(0.5f);
+    EXPECT_EQ(paid, 1);
+    EXPECT_FALSE(Ads_Manager::interReward);
+    // A plain interstitial afterwards pays nothing more.
+    Run(1.5f);
+    Ads_Manager::instance->ShowMaxInterstitial();
+    Run(0.3f);
+    AdScreen::Close(true);
+    Run(0.5f);
+    EXPECT_EQ(paid, 1);
+}
+
 TEST_F(FullScreenAdsTest, OfflineRequestShowsTheNoticeAndKeepsTheEarlierCallback) {
     auto* ads = Make();
     auto* notice = world->CreateObject("Notice");
@@ -342,17 +364,24 @@ TEST_F(AppOpenTest, ResumeSpacingIsTenSecondsOfUtc) {
     Focus(true);
     EXPECT_EQ(Shows(), 1u);
     Run(0.3f);
+    clock->Advance(11); // watched for longer than the spacing
     AdScreen::Close(true); // its own focus return brings no other app-open
     Run(2);
     EXPECT_EQ(Shows(), 1u);
+    Focus(false);
+    Focus(true); // 11 s after the last pass
+    EXPECT_EQ(Shows(), 2u);
+    Run(0.3f);
+    AdScreen::Close(true);
+    Run(2);
     clock->Advance(8);
     Focus(false);
     Focus(true);
-    EXPECT_EQ(Shows(), 1u);
-    clock->Advance(12);
+    EXPECT_EQ(Shows(), 2u);
+    clock->Advance(4);
     Focus(false);
     Focus(true);
-    EXPECT_EQ(Shows(), 2u);
+    EXPECT_EQ(Shows(), 3u);
 }
 
 TEST_F(AppOpenTest, NoAppOpenAfterAnInterstitialAndNeverOverOneAlreadyUp) {
@@ -491,6 +520,26 @@ TEST_F(FirstRunTest, ShortTwinShowsTheConsentPanelAtOnceOnTheFirstLaunch) {
     Run(0.05f);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(splash->activeSelf());
+}
+
+TEST_F(FirstRunTest, MediationHearsTheFormsRealAnswer) {
+    for (bool agree : {false, true}) {
+        NewRun();
+        engine::Prefs::DeleteAll();
+        services::ResetConsent();
+        Make();
+        world->CreateObject("Consent")->AddComponent<game::GDPRS>();
+        Run(2);
+        ASSERT_TRUE(services::ConsentDialog::Showing());
+        EXPECT_FALSE(services::MediationSdk::HasUserConsent());
+        services::ConsentDialog::Answer(agree);
+        Run(1);
+        EXPECT_EQ(services::MediationSdk::HasUserConsent(), agree);
+        // The pages' OK afterwards does not overrule the form.
+        engine::Prefs::SetInt("ConsentAd", 1);
+        Ads_Manager::instance->UpdateUserConsent();
+        EXPECT_EQ(services::MediationSdk::HasUserConsent(), agree);
+    }
 }
 
 TEST_F(FirstRunTest, LinksOpenOnlyNonEmptyWebLinks) {
