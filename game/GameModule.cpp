@@ -1,8 +1,10 @@
 #include "game/GameModule.h"
 
 #include "engine/core/Reflection.h"
+#include "game/ads/AdTriggers.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/BannerAdz.h"
+#include "game/ads/Consent.h"
 #include "game/ads/RemoteConfigurationSetting.h"
 #include "game/content/EntryLoader.h"
 #include "game/core/GameManager.h"
@@ -23,6 +25,13 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
     RemoteConfigurationSetting::Register(r);
     BannerAdz::Register(r);
     ShowMediumRectangle::Register(r);
+    InterCalling::Register(r);
+    Show_Admob_InterstitialAd::Register(r);
+    AdButtonController::Register(r);
+    Consent::Register(r);
+    AdsConsentFirstController::Register(r);
+    GDPRS::Register(r);
+    LoadingImageAnimator::Register(r);
     Tutorial::Register(r);
     StartCutScene::Register(r);
     // The play world registers by area so each can grow on its own.

@@ -81,6 +81,9 @@ void Ads_Manager::ResetSharedState() {
     adsStatus = AdType::NoAds;
     smallBannerStatus = smallBanner2Status = mediumBannerStatus = iAdStatus = rAdStatus = AdLoadingStatus::NotLoaded;
     isSmallBannerLoaded = isSmallBanner2Loaded = isMediumBannerLoaded = false;
+    NotifyReward = nullptr;
+    TimeForAppOpenAds = TimeForInterAds = engine::WallClock::TimePoint::min();
+    fullScreenUp_ = false;
 }
 
 void Ads_Manager::Start() {
@@ -198,8 +201,41 @@ void Ads_Manager::Register(engine::TypeRegistry& r) {
         .Method("HideAdmobMediumBanner", &Ads_Manager::HideAdmobMediumBanner)
         .Method("DestroyMediumBannerAd", &Ads_Manager::DestroyMediumBannerAd)
         .Method("ShowGenericInterstitialAd", &Ads_Manager::ShowGenericInterstitialAd)
+        .Method("FirstMenuAd", &Ads_Manager::FirstMenuAd)
+        .Method("SecondMenuAd", &Ads_Manager::SecondMenuAd)
         .Method("ThirdMenuAd", &Ads_Manager::ThirdMenuAd)
-        .Method("FourthMenuAd", &Ads_Manager::FourthMenuAd);
+        .Method("FourthMenuAd", &Ads_Manager::FourthMenuAd)
+        .Method("FifthMenuAd", &Ads_Manager::FifthMenuAd)
+        .Method("SixMenuAd", &Ads_Manager::SixMenuAd)
+        .Method("SevenMenuAd", &Ads_Manager::SevenMenuAd)
+        .Method("EightMenuAd", &Ads_Manager::EightMenuAd)
+        .Method("NineMenuAd", &Ads_Manager::NineMenuAd)
+        .Method("TenMenuAd", &Ads_Manager::TenMenuAd)
+        .Method("ElevenMenuAd", &Ads_Manager::ElevenMenuAd)
+        .Method("TwelveMenuAd", &Ads_Manager::TwelveMenuAd)
+        .Method("ThirteenMenuAd", &Ads_Manager::ThirteenMenuAd)
+        .Method("ShowMaxInterstitial", static_cast<void (Ads_Manager::*)()>(&Ads_Manager::ShowMaxInterstitial))
+        .Method("ShowAdmobInterstitial", static_cast<void (Ads_Manager::*)()>(&Ads_Manager::ShowAdmobInterstitial))
+        .Method("LoadMaxInterstitial", &Ads_Manager::LoadMaxInterstitial)
+        .Method("LoadInterAd", &Ads_Manager::LoadInterAd)
+        .Method("DestroyInterstitialAd", &Ads_Manager::DestroyInterstitialAd)
+        .Method("setTime1ForInterAds", &Ads_Manager::setTime1ForInterAds)
+        .Method("LoadRewardedVideo", &Ads_Manager::LoadRewardedVideo)
+        .Method("LoadRewardedAd", &Ads_Manager::LoadRewardedAd)
+        .Method("DestroyRewardedlAd", &Ads_Manager::DestroyRewardedlAd)
+        .Method("EnableNoAdLoaded", &Ads_Manager::EnableNoAdLoaded)
+        .Method("DisanleNoAd", &Ads_Manager::DisanleNoAd)
+        .Method("LoadAppOpen", &Ads_Manager::LoadAppOpen)
+        .Method("ShowAppOpen", &Ads_Manager::ShowAppOpen)
+        .Method("LoadAdmobOpenAd", &Ads_Manager::LoadAdmobOpenAd)
+        .Method("LoadAdmobOpenAd2", &Ads_Manager::LoadAdmobOpenAd2)
+        .Method("DestroyAppOpenAd", &Ads_Manager::DestroyAppOpenAd)
+        .Method("DestroyAppOpenAd2", &Ads_Manager::DestroyAppOpenAd2)
+        .Method("ShowAdmobAppOpenAd", &Ads_Manager::ShowAdmobAppOpenAd)
+        .Method("ShowAdmobAppOpenAd2", &Ads_Manager::ShowAdmobAppOpenAd2)
+        .Method("ShowAoopenInterClose", &Ads_Manager::ShowAoopenInterClose)
+        .Method("ShowAppOpenInterAdmobClose", &Ads_Manager::ShowAppOpenInterAdmobClose)
+        .Method("setTime1ForAds", &Ads_Manager::setTime1ForAds);
 }
 
 } // namespace game

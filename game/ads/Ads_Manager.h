@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "services/adnetwork/AdNetworkSdk.h"
 #include "services/mediation/MediationSdk.h"
@@ -135,25 +136,80 @@ public:
     bool Banner2LoadedFlag() const { return isBanner2Showing; }
     bool MRecLoadedFlag() const { return isMRecShowing; }
 
-    // Format set-ups and loads reached from the ready handlers. The full-screen formats
-    // arrive with their own work; until then they do nothing.
-    virtual void InitializeInterstitialAds() {}
-    virtual void InitializeRewardedAds() {}
-    virtual void InitializeAppOppen() {}
-    virtual void LoadAdmobInterstitial() {}
-    virtual void LoadAdmobRewardedVideo() {}
-    virtual void LoadAdmobAppOpenAd() {}
-    virtual void LoadAdmobAppOpenAd2() {}
+    // Format set-ups and loads reached from the ready handlers.
+    virtual void InitializeInterstitialAds();
+    virtual void InitializeRewardedAds();
+    virtual void InitializeAppOppen();
+    virtual void LoadAdmobInterstitial();
+    virtual void LoadAdmobRewardedVideo();
+    virtual void LoadAdmobAppOpenAd();
+    virtual void LoadAdmobAppOpenAd2();
     virtual void LoadAdmobSmallBanner();
     virtual void LoadAdmobSmallBanner2();
     virtual void LoadAdmobMediumBanner();
 
-    // What the game core asks for.
-    virtual void ShowGenericInterstitialAd() {}
-    // The callback runs later, and only when a network reports the reward.
-    virtual void ShowRewardedVideo(RewardUserDelegate reward) { (void)reward; }
-    virtual void ThirdMenuAd() {}
-    virtual void FourthMenuAd() {}
+    // Interstitials: the thirteen menu slots and the generic one.
+    void FirstMenuAd();
+    void SecondMenuAd();
+    virtual void ThirdMenuAd();
+    virtual void FourthMenuAd();
+    void FifthMenuAd();
+    void SixMenuAd();
+    void SevenMenuAd();
+    void EightMenuAd();
+    void NineMenuAd();
+    void TenMenuAd();
+    void ElevenMenuAd();
+    void TwelveMenuAd();
+    void ThirteenMenuAd();
+    // Slot 1 to 13; anything else is the generic slot.
+    void ShowMenuSlot(int slot);
+    virtual void ShowGenericInterstitialAd();
+    void ShowMaxInterstitial() { ShowMaxInterstitial(false); }
+    void ShowAdmobInterstitial() { ShowAdmobInterstitial(false); }
+    void ShowMaxInterstitial(bool fallback);
+    void ShowAdmobInterstitial(bool fallback);
+    void LoadMaxInterstitial();
+    void LoadInterAd(const std::string& ID);
+    void DestroyInterstitialAd();
+    bool IsInterstitialAdAvailable() const { return interstitialAd && interstitialAd->CanShowAd(); }
+    bool IsInterstitialAdReady() const { return IsInterstitialAdAvailable(); }
+    bool isDealayCompleteForInterAds();
+    void setTime1ForInterAds();
+
+    // Rewarded ads. The callback runs later, and only when a network reports the reward.
+    virtual void ShowRewardedVideo(RewardUserDelegate reward) { ShowRewardedVideo(std::move(reward), false); }
+    void ShowRewardedVideo(RewardUserDelegate reward, bool fallback);
+    void ShowAdmobRewardedVideo(RewardUserDelegate reward, bool fallback = false);
+    void LoadRewardedVideo();
+    void LoadRewardedAd(const std::string& ID);
+    void DestroyRewardedlAd();
+    bool IsRewardedAdAvailable() const { return rewardedAd && rewardedAd->CanShowAd(); }
+    bool IsRewardedAdReady() const { return IsRewardedAdAvailable(); }
+    void ShowInterstitial(RewardUserDelegate reward);
+    void EnableNoAdLoaded();
+    void DisanleNoAd();
+    // The pending callback is there (tests).
+    static bool HasPendingReward() { return bool(NotifyReward); }
+
+    // App-open ads.
+    void LoadAppOpen();
+    void ShowAppOpen();
+    void LoadAdmobOpenAd(const std::string& ID);
+    void LoadAdmobOpenAd2(const std::string& ID);
+    void DestroyAppOpenAd();
+    void DestroyAppOpenAd2();
+    bool IsAppOpenAdAvailable() const;
+    bool IsAppOpenAdAvailable2() const;
+    void ShowAdmobAppOpenAd();
+    void ShowAdmobAppOpenAd2();
+    void ShowAoopenInterClose();
+    void ShowAppOpenInterAdmobClose();
+    bool isDealayCompleteForAppOpenAds();
+    void setTime1ForAds();
+    void OnApplicationFocus(bool focus) override;
+    // One of the game's full-screen ads has been asked to show and has not closed yet.
+    static bool FullScreenAdUp() { return fullScreenUp_; }
 
     // The second network's ad sizes and positions chosen at creation.
     const std::optional<services::AdSize>& BannerAdSize() const { return bannerSize; }
@@ -198,8 +254,35 @@ protected:
     std::unique_ptr<services::BannerView> banner, banner2, mediumbanner;
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
+    std::shared_ptr<services::InterstitialAd> interstitialAd;
+    std::shared_ptr<services::RewardedAd> rewardedAd;
+    std::shared_ptr<services::AppOpenAd> appOpenAd, appOpenAd2;
+    const std::chrono::hours APPOPEN_TIMEOUT{4}, APPOPEN_TIMEOUT2{4};
+    engine::WallClock::TimePoint appOpenExpireTime{}, appOpenExpireTime2{};
+    static inline RewardUserDelegate NotifyReward;
+    static inline engine::WallClock::TimePoint TimeForAppOpenAds = engine::WallClock::TimePoint::min();
+    static inline engine::WallClock::TimePoint TimeForInterAds = engine::WallClock::TimePoint::min();
+    static inline bool fullScreenUp_ = false;
 
 private:
+    struct AppOpenUnit {
+        std::shared_ptr<services::AppOpenAd>& ad;
+        engine::WallClock::TimePoint& expire;
+        std::chrono::hours timeout;
+        bool& first;
+        bool RemoteConfigurationSetting::*enabled;
+        bool RemoteConfigurationSetting::*firstShow;
+        const std::string& id;
+    };
+    AppOpenUnit UnitOf(int n);
+    bool AppOpenAvailable(int n) const;
+    void DestroyAppOpenUnit(int n);
+    void LoadAdmobAppOpenUnit(int n);
+    void LoadAppOpenUnit(int n, const std::string& ID);
+    void OnAppOpenUnitLoaded(int n, std::shared_ptr<services::AppOpenAd> ad, const std::optional<services::LoadAdError>& error);
+    void ShowAdmobAppOpenUnit(int n);
+    void InGameAppOpenStep();
+    std::shared_ptr<services::AppOpenAd> appOpenShowing_;
     bool mediationSetupPending_ = false;
     bool mediationSetUp_ = false;
     static inline engine::Ref<Ads_Manager> sdkStarter_;

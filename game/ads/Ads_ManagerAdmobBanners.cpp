@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/ads/Ads_Manager.h"
+#include "game/ads/Ads_ManagerFullScreen.h"
 #include "game/ads/RemoteConfigurationSetting.h"
 
 // The second network's two small banners and medium rectangle: one view per load, the
@@ -37,10 +38,7 @@ const Lines kMedium{nullptr, "QX >> Admob:mediumBanner:LoadRequest", "QX >> Admo
                     "QX >> Admob:MediumBanner:ShowCall", nullptr, "QX >> Admob:MediumBanner:WillDisplay",
                     "QX >> Admob: MediumBanner: No Ad Loaded", "QX >> Admob:mediumbanner:Hide"};
 
-// "{0} (currency: {1}, value: {2}": the line ends after the amount.
-std::string PaidLine(const char* text, const services::AdValue& v) {
-    return std::string(text) + " (currency: " + v.currencyCode + ", value: " + std::to_string(v.value);
-}
+using fullscreen::PaidLine;
 
 void Attach(services::BannerView& view, const Lines& lines, AdLoadingStatus& status, bool& loaded, const engine::Object* owner) {
     view.OnBannerAdLoaded.Add(owner, [&lines, &status, &loaded] {

@@ -17,7 +17,9 @@ bool Offline() { return engine::Application::internetReachability() == engine::N
 } // namespace
 
 bool Ads_Manager::UserConsent() {
-    if (services::ConsentInformation::UserAgreed()) return true;
+    // The form's answer where the player gave one; else the first-run pages' OK.
+    if (services::ConsentInformation::GetConsentStatus() == services::ConsentStatus::Obtained)
+        return services::ConsentInformation::UserAgreed();
     return engine::Prefs::GetInt(keys::ConsentAd, 0) != 0;
 }
 
