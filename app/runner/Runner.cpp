@@ -1,6 +1,5 @@
 #include "app/runner/Runner.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -21,15 +20,15 @@ void Runner::Add(CommandSpec spec) {
 }
 
 const std::vector<std::string>& Runner::KnownCommands() {
-    static const std::vector<std::string> all = {
-        "wait", "frames", "load", "pref set", "expect pref", "expect scene", "expect active", "expect log",
-        "print pref", "print scene", "print active", "print tree", "print position", "print text", "call", "quit",
-        // UI and platform
-        "click", "expect text", "axis", "button", "online", "focus", "memory",
-        // physics and play world
-        "teleport", "aim",
-        // menu camera and looks
-        "touch", "expect texture", "expect between"};
+    // The interface is what AddAllCommands registers: read once from a scratch runner.
+    static const std::vector<std::string> all = [] {
+        engine::World scratch;
+        Runner r(scratch, 1.0f / 60.0f);
+        AddAllCommands(r);
+        std::vector<std::string> names;
+        for (auto& c : r.commands_) names.push_back(c.name);
+        return names;
+    }();
     return all;
 }
 
@@ -101,9 +100,8 @@ void Runner::Frames(int n) {
 
 void Runner::Seconds(double s) {
     // Whole steps; a remainder of more than a rounding error takes one more.
-    double n = std::ceil(s / step_ - 1e-6);
-    if (!(n > 0)) return;
-    for (long long i = 0; i < static_cast<long long>(std::min(n, 1e15)) && !world_.QuitRequested(); ++i) world_.Frame(step_);
+    int n = int(std::ceil(s / step_ - 1e-6));
+    Frames(n);
 }
 
 void Runner::Fail(const ScriptLine& at, const std::string& expected, const std::string& got) {

@@ -36,11 +36,11 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::Invoke(const std::string& method, float delay) {
-    if (World* w = World::Current()) w->ScheduleInvoke(this, method, delay, -1.0f);
+    if (World* w = World::CurrentFor("Invoke")) w->ScheduleInvoke(this, method, delay, -1.0f);
 }
 
 void Component::InvokeRepeating(const std::string& method, float delay, float rate) {
-    if (World* w = World::Current()) w->ScheduleInvoke(this, method, delay, rate);
+    if (World* w = World::CurrentFor("InvokeRepeating")) w->ScheduleInvoke(this, method, delay, rate);
 }
 
 void Component::CancelInvoke() {
@@ -62,7 +62,7 @@ bool Component::IsInvoking(const std::string& method) const {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    World* w = World::Current();
+    World* w = World::CurrentFor("StartCoroutine");
     if (!w) return {};
     return w->StartRoutine(this, std::move(routine));
 }

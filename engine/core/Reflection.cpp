@@ -131,6 +131,22 @@ namespace fielddetail {
 std::string EnumName(std::type_index t) { return TypeRegistry::Get().EnumTypeName(t); }
 } // namespace fielddetail
 
+bool ResolvesLater(const FieldType& t) {
+    switch (t.kind) {
+    case FieldKind::Reference:
+    case FieldKind::Event: return true;
+    case FieldKind::List: return ResolvesLater(*t.element);
+    case FieldKind::Record: {
+        const RecordInfo* rec = TypeRegistry::Get().FindRecord(t.cppType);
+        if (rec)
+            for (auto& f : rec->fields)
+                if (f.type && ResolvesLater(*f.type)) return true;
+        return false;
+    }
+    default: return false;
+    }
+}
+
 std::string FieldTypeName(const FieldType& t) {
     switch (t.kind) {
     case FieldKind::Enum: return TypeRegistry::Get().EnumTypeName(t.cppType);

@@ -99,6 +99,8 @@ private:
 // or the argument does not fit.
 // The type's name as data errors show it (enum names as registered now).
 std::string FieldTypeName(const FieldType& t);
+// True when reading a value of `t` leaves work for after the file is read (references, events).
+bool ResolvesLater(const FieldType& t);
 
 bool CallMethod(Component& c, std::string_view method, const ArgValue& arg = {});
 ArgKind ArgKindOf(const ArgValue& v);
@@ -124,6 +126,9 @@ public:
     TypeBuilder& Setter(const std::string& name, void (C::*set)(V)) {
         using P = std::remove_cvref_t<V>;
         const FieldType& type = FieldTypeFor<P>::Get();
+        // References resolve after the whole file is read, into the value handed to the
+        // setter, which is gone by then.
+        if (ResolvesLater(type)) throw std::logic_error("setter field " + name + " cannot hold references or events");
         info_.fields.push_back(FieldInfo{name, FieldTypeName(type), &type, [set](void* obj, const FieldFill& fill) {
                                              P v{};
                                              fill(&v);

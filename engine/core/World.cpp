@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -22,7 +24,24 @@ void LogCallbackError(Component& c, const char* what, const char* message) {
     Log::Error(std::string(what) + " of " + type + " on " + path + " failed: " + message);
 }
 
+namespace {
+std::mutex reportedMutex;
+std::set<std::string> reportedWithoutWorld;
+} // namespace
+
+World* World::CurrentFor(const char* what) {
+    if (current) return current;
+    std::lock_guard lock(reportedMutex);
+    if (reportedWithoutWorld.insert(what).second)
+        Log::Warning(std::string(what) + ": no world is running; ignored (reported once)");
+    return nullptr;
+}
+
 World::World() : activeScene_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
+    {
+        std::lock_guard lock(reportedMutex);
+        reportedWithoutWorld.clear();
+    }
     activeScene_->name = "Untitled";
     persistent_->name = "DontDestroyOnLoad";
     previous_ = current;
@@ -706,19 +725,19 @@ void Time::SetTimeScale(float s) {
 int Time::frameCount() { return World::Current() ? World::Current()->Time().frameCount : 0; }
 
 void Destroy(GameObject* obj, float delay) {
-    if (World* w = World::Current()) w->Destroy(obj, delay);
+    if (World* w = World::CurrentFor("Destroy")) w->Destroy(obj, delay);
 }
 void Destroy(Component* c) {
-    if (World* w = World::Current()) w->Destroy(c);
+    if (World* w = World::CurrentFor("Destroy")) w->Destroy(c);
 }
 void DestroyImmediate(GameObject* obj) {
-    if (World* w = World::Current()) w->DestroyImmediate(obj);
+    if (World* w = World::CurrentFor("DestroyImmediate")) w->DestroyImmediate(obj);
 }
 void DestroyImmediate(Component* c) {
-    if (World* w = World::Current()) w->DestroyImmediate(c);
+    if (World* w = World::CurrentFor("DestroyImmediate")) w->DestroyImmediate(c);
 }
 void DontDestroyOnLoad(GameObject* obj) {
-    if (World* w = World::Current()) w->DontDestroyOnLoad(obj);
+    if (World* w = World::CurrentFor("DontDestroyOnLoad")) w->DontDestroyOnLoad(obj);
 }
 
 } // namespace engine

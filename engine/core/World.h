@@ -60,6 +60,9 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Current();
+    // Current(), for a call that needs a running world (`what` names it): a missing world
+    // is reported once per kind of call until a world exists again.
+    static World* CurrentFor(const char* what);
     static World& Require(); // Current(), or abort with a clear message
 
     // ---- frame loop ----

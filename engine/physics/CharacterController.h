@@ -3,8 +3,6 @@
 
 namespace engine {
 
-namespace physics_detail { struct ControllerState; }
-
 // A capsule moved by code with collide-and-slide; not simulated. It takes part
 // in trigger events and reports what it hits through OnControllerColliderHit.
 class CharacterController : public Collider {
@@ -31,6 +29,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class CharacterMover;
     bool grounded_ = false;
     glm::vec3 velocity_{0};
     CollisionFlags flags_ = CollisionFlags::None;

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void Collider::Register(TypeRegistry& r) {
+    // Fields of the base are found through it: each derived collider lists only its own.
+    r.Add<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
+}
+
 void BoxCollider::Register(TypeRegistry& r) {
     r.Add<BoxCollider, Collider>("BoxCollider")
         .Field("center", &BoxCollider::center)

@@ -304,11 +304,6 @@ void Rigidbody::Register(TypeRegistry& r) {
         .Method("Sleep", &Rigidbody::Sleep);
 }
 
-void Collider::Register(TypeRegistry& r) {
-    // Fields of the base are found through it: each derived collider lists only its own.
-    r.Add<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
-}
-
 void CharacterController::Register(TypeRegistry& r) {
     r.Add<CharacterController, Collider>("CharacterController")
         .Field("center", &CharacterController::center)

@@ -80,6 +80,7 @@ public:
     struct Impl;
 
 private:
+    friend class CharacterMover;
     std::unique_ptr<Impl> impl_;
 };
 

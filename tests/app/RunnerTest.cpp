@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/GameHost.h"
+#include "app/runner/Runner.h"
 #include "app/runner/Script.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -168,4 +171,48 @@ TEST(Runner, MenuViewCommandsPassOnlyInsideTheirRange) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+namespace {
+std::string ValidationError(app::Runner& r, const std::string& text) {
+    try {
+        r.Validate(app::ParseScript(text, "t.script"));
+    } catch (const app::ScriptError& e) {
+        return e.what();
+    }
+    return "";
+}
+} // namespace
+
+// The known commands are the registered ones: a runner missing a group says which
+// commands exist elsewhere, and the README's table lists exactly the registered set.
+TEST(Runner, KnownCommandsAreTheRegisteredOnesAndTheReadmeListsThem) {
+    engine::World world;
+    app::Runner coreOnly(world, 1.0f / 60.0f);
+    app::AddCoreCommands(coreOnly);
+    EXPECT_EQ(ValidationError(coreOnly, "click Canvas/Play\n"), "t.script:1: command 'click' is not available in this build");
+    EXPECT_EQ(ValidationError(coreOnly, "expect text A B\n"), "t.script:1: command 'expect' is not available in this build");
+    EXPECT_EQ(ValidationError(coreOnly, "clicks Canvas/Play\n"), "t.script:1: unknown command 'clicks'");
+    EXPECT_EQ(ValidationError(coreOnly, "frames 1\n"), "");
+
+    std::ifstream readme(std::string(CATGAME_CONTENT_DIR) + "/../README.md");
+    ASSERT_TRUE(readme) << "README.md not found";
+    std::set<std::string> documented;
+    std::string line;
+    while (std::getline(readme, line)) {
+        if (line.rfind("| `", 0) != 0) continue;
+        std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        // Each `...` of the first cell starts with the command's words, then its arguments.
+        for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', cell.find('`', at + 1) + 1)) {
+            std::istringstream words(cell.substr(at + 1, cell.find('`', at + 1) - at - 1));
+            std::string first, second;
+            words >> first >> second;
+            const auto& known = app::Runner::KnownCommands();
+            bool two = std::find(known.begin(), known.end(), first + " " + second) != known.end();
+            documented.insert(two ? first + " " + second : first);
+        }
+    }
+    const auto& known = app::Runner::KnownCommands();
+    std::set<std::string> registered(known.begin(), known.end());
+    EXPECT_EQ(documented, registered);
 }

@@ -338,6 +338,32 @@ TEST_F(CoreTest, AThrowingMainThreadTaskIsLoggedAndTheRestOfTheFrameRuns) {
     EXPECT_EQ(ran.back(), 5) << "the queue keeps working after a throw";
 }
 
+// Calls that need a running world say so once each, instead of doing nothing silently.
+TEST(CoreWithoutAWorld, CallsThatNeedAWorldAreReportedOncePerKind) {
+    ASSERT_EQ(World::Current(), nullptr);
+    LogCapture log;
+    Probe loose;
+    for (int i = 0; i < 3; ++i) {
+        loose.Invoke("Ping", 1);
+        Destroy(static_cast<GameObject*>(nullptr));
+    }
+    loose.CancelInvoke(); // nothing can be pending: not worth a word
+    int invoke = 0, destroy = 0, other = 0;
+    for (auto& line : log.Lines()) {
+        if (line.text == "Invoke: no world is running; ignored (reported once)") ++invoke;
+        else if (line.text == "Destroy: no world is running; ignored (reported once)") ++destroy;
+        else ++other;
+    }
+    EXPECT_EQ(invoke, 1);
+    EXPECT_EQ(destroy, 1);
+    EXPECT_EQ(other, 0);
+    {
+        World w; // a world again: the next stretch without one is reported afresh
+    }
+    loose.Invoke("Ping", 1);
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
+
 TEST_F(CoreTest, TimeIsCappedAndScaled) {
     world.Frame(1.0f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreTestTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -139,4 +141,33 @@ objects:
     GameObject* lid = crate.transform()->Find("Lid")->gameObject();
     EXPECT_FALSE(lid->activeSelf());
     EXPECT_EQ(lid->GetComponent<coretest::Probe>()->target.Get(), &a); // override resolved in the scene
+}
+
+namespace {
+class Gauge : public Component {
+public:
+    float level = 0;
+    int sets = 0;
+    void SetLevel(float v) {
+        level = std::clamp(v, 0.0f, 1.0f);
+        ++sets;
+    }
+    void SetTarget(Ref<GameObject>) {}
+    void SetPoints(std::vector<Ref<Transform>>) {}
+};
+} // namespace
+
+// A setter field gets the value read; one that would hold a reference is refused when
+// registered (the reference resolves after the setter has run, into a value gone by then).
+TEST_F(SceneDataTest, SetterFieldsTakeValuesAndRefuseReferences) {
+    auto& r = TypeRegistry::Get();
+    r.Add<Gauge>("Gauge").Setter("level", &Gauge::SetLevel);
+    auto scene = SceneBuilder::ParseText("objects:\n  - name: G\n    components:\n      - {type: Gauge, level: 3}\n",
+                                         "gauge.yaml");
+    auto* g = scene->Roots().at(0)->GetComponent<Gauge>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->level, 1.0f);
+    EXPECT_EQ(g->sets, 1);
+    EXPECT_THROW(r.Add<Gauge>("Gauge").Setter("target", &Gauge::SetTarget), std::logic_error);
+    EXPECT_THROW(r.Add<Gauge>("Gauge").Setter("points", &Gauge::SetPoints), std::logic_error);
 }
