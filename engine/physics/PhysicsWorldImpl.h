@@ -61,6 +61,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<SweepHit> sweepHits;
     bool structureDirty = true;
     bool matrixLoaded = false;
+    uint64_t syncedWrites = ~0ull; // Transform::AnyWrites() when the last sync began
     uint32_t collides[32];
     glm::vec3 gravity{0, -9.81f, 0};
     float lastDt = 0.02f;
@@ -105,7 +106,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     static Collider* Resolve(const btCollisionObject* o, int child);
 
     // ---- shapes ----
-    std::vector<float> ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
+    ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
     static float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 
     // Builds the shape centred on its own origin; `offset` places it in the object's frame.
@@ -115,6 +116,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // ---- structure ----
     static Rigidbody* NearestBody(const Collider& c);
+    // A body colliding with this collider's shape directly lets go of it (before it is rebuilt or freed).
+    void Unshare(ColliderState& cs);
     void Detach(ColliderState& cs);
     void Attach(ColliderState& cs, BodyState* body);
     void ResolveOwners();
@@ -125,9 +128,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void RebuildCompound(BodyState& bs);
 
     // ---- sync ----
-    void SyncColliders();
+    // posesFresh: no transform anywhere was written since the last sync, so no pose can have changed.
+    void SyncColliders(bool posesFresh);
     void Teleport(BodyState& bs, const btTransform& pose);
-    void SyncBodies(bool forStep, float dt);
+    void SyncBodies(bool forStep, float dt, bool posesFresh);
     void Sync(bool forStep, float dt);
 
     // ---- sweeps of code-driven moves ----

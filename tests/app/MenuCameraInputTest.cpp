@@ -3,7 +3,7 @@
 #include "app/desktop/MenuCameraInput.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
-#include "engine/core/Modules.h"
+#include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
