@@ -178,7 +178,6 @@ void PhysicsWorld::Impl::FreshProps(BodyState& bs) {
     if (PropsStale(bs)) ApplyBodyProps(bs);
 }
 
-static constexpr bool kDirectShape = false;
 void PhysicsWorld::Impl::RebuildCompound(BodyState& bs) {
     bs.compoundDirty = false;
     btTransform inv = BodyPose(bs).inverse();
@@ -197,7 +196,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& bs) {
     // (box against box, not compound against compound). The compound stays for inertia and sweeps.
     btCollisionShape* shape = compound.get();
     if (kept.empty()) shape = &emptyShape;
-    else if (kDirectShape && kept.size() == 1 && kept[0]->collider->gameObject() == bs.rb->gameObject() && kept[0]->offset == glm::vec3(0))
+    else if (kept.size() == 1 && kept[0]->collider->gameObject() == bs.rb->gameObject() && kept[0]->offset == glm::vec3(0))
         shape = kept[0]->shape.get();
     b->setCollisionShape(shape);
     bs.compound = std::move(compound);
