@@ -63,7 +63,7 @@ TEST(ContentAtStart, EveryContentFileIsCheckedBeforeTheFirstFrame) {
         const char* message; // in the error, after "content refused: "
     } cases[] = {
         {"unknown component in the menu", "scenes/menu.yaml", "      - {type: AudioListener}", "      - {type: Nope}",
-         "scenes/menu.yaml:8: unknown component 'Nope'"},
+         "scenes/menu.yaml:9: unknown component 'Nope'"},
         {"duplicate key in a level", "scenes/gameplay_home.yaml", "    name: GameManager\n",
          "    name: GameManager\n    name: Again\n", "gameplay_home.yaml:8: duplicate key 'name'"},
         {"build list as a plain text", "build.yaml", "scenes:\n  - entry.yaml", "just words #",
