@@ -9,6 +9,7 @@
 #include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Prefab.h"
@@ -137,4 +138,26 @@ void BM_HomeFrameWithChasers(benchmark::State& state) {
     engine::Project::Reset();
 }
 BENCHMARK(BM_HomeFrameWithChasers)->Arg(1)->Arg(16)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Loading the home: 0 bakes its navigation mesh every time, 1 finds it in the cache.
+void BM_LoadHome(benchmark::State& state) {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Get());
+    game::RegisterGameTypes(engine::TypeRegistry::Get());
+    const char* content = std::getenv("CATGAME_BENCH_CONTENT");
+    engine::Project::Load(content ? content : CATGAME_CONTENT_DIR);
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::SetInt("FirstOpen", 1);
+    {
+        engine::World world;
+        engine::AddEngineSystems(world);
+        engine::NavMeshData::SetCacheDirectory("");
+        world.LoadSceneNow(2);
+        for (auto _ : state) {
+            if (state.range(0) == 0) engine::NavMeshData::SetCacheDirectory("");
+            world.LoadSceneNow(2);
+        }
+    }
+    engine::Project::Reset();
+}
+BENCHMARK(BM_LoadHome)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
