@@ -42,8 +42,10 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 
 BENCHMARK(BM_FrameOf1000Objects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Build index 2 home, 3 office, 4 outdoor. CATGAME_BENCH_CONTENT picks another content folder.
-void BM_GameplayFrame(benchmark::State& state) {
+namespace {
+// A level (build index 2 home, 3 office, 4 outdoor) with the quests done and two seconds played.
+// CATGAME_BENCH_CONTENT picks another content folder.
+void OpenLevel(engine::World& world, int index) {
     engine::RegisterEngineTypes(engine::TypeRegistry::Get());
     game::RegisterGameTypes(engine::TypeRegistry::Get());
     const char* content = std::getenv("CATGAME_BENCH_CONTENT");
@@ -53,11 +55,16 @@ void BM_GameplayFrame(benchmark::State& state) {
     engine::Prefs::DeleteAll();
     engine::Prefs::SetInt("FirstOpen", 1);
     engine::Prefs::SetInt("Quest", 5);
+    engine::AddEngineSystems(world);
+    world.LoadSceneNow(index);
+    for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);
+}
+} // namespace
+
+void BM_GameplayFrame(benchmark::State& state) {
     {
         engine::World world;
-        engine::AddEngineSystems(world);
-        world.LoadSceneNow(int(state.range(0)));
-        for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);
+        OpenLevel(world, int(state.range(0)));
         // Every mini-game of the scene running (absent ones are skipped).
         for (const char* path : {"MoleGame", "MouseMachine"})
             if (engine::GameObject* o = world.FindByPath(path))
@@ -71,22 +78,6 @@ void BM_GameplayFrame(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrame)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 namespace {
-// The home with the quests done and nothing started: what a frame costs before the extras.
-void OpenHome(engine::World& world) {
-    engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-    game::RegisterGameTypes(engine::TypeRegistry::Get());
-    const char* content = std::getenv("CATGAME_BENCH_CONTENT");
-    engine::Project::Load(content ? content : CATGAME_CONTENT_DIR);
-    engine::Prefab::ClearCache();
-    engine::Prefs::OpenInMemory();
-    engine::Prefs::DeleteAll();
-    engine::Prefs::SetInt("FirstOpen", 1);
-    engine::Prefs::SetInt("Quest", 5);
-    engine::AddEngineSystems(world);
-    world.LoadSceneNow(2);
-    for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);
-}
-
 // Walks at the cat every frame, as a chasing granny does.
 class Chaser : public engine::Component {
 public:
@@ -103,7 +94,7 @@ public:
 void BM_HomeFrameWithItems(benchmark::State& state) {
     {
         engine::World world;
-        OpenHome(world);
+        OpenLevel(world, 2);
         const engine::Prefab& vase = engine::Prefab::Named("Vase");
         for (int i = 0; i < state.range(0); ++i)
             world.Instantiate(vase, {float(i % 20) * 0.5f - 5, 0.4f, float(i / 20) * 0.5f - 5}, glm::quat(1, 0, 0, 0));
@@ -119,7 +110,7 @@ void BM_HomeFrameWithChasers(benchmark::State& state) {
     engine::TypeRegistry::Get().Add<Chaser>("BenchChaser").Field("prey", &Chaser::prey);
     {
         engine::World world;
-        OpenHome(world);
+        OpenLevel(world, 2);
         engine::GameObject* cat = world.FindByPath("Cat");
         for (int i = 0; i < state.range(0); ++i) {
             auto* o = world.CreateObject("Chaser " + std::to_string(i));
