@@ -145,6 +145,10 @@ void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* o
     GameObject* second = rb && rb->gameObject() != first ? rb->gameObject() : nullptr;
     for (GameObject* go : {first, second}) {
         if (!go) continue;
+        // Most objects that touch have no one to tell: find that out without allocating.
+        const auto& comps = go->Components();
+        if (std::none_of(comps.begin(), comps.end(), [](const auto& comp) { return comp->isActiveAndEnabled() && !comp->IsPassive(); }))
+            continue;
         std::vector<Ref<Component>> targets;
         targets.reserve(go->Components().size());
         for (auto& comp : go->Components())
