@@ -14,6 +14,7 @@
 #include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widgets.h"
@@ -99,6 +100,8 @@ bool GameHost::Start() {
     else engine::Prefs::OpenDefault();
     std::string dataDir = options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir;
     services::Analytics::SetDataDir(dataDir);
+    // Baked navigation meshes for the next start (keyed by geometry and settings).
+    engine::NavMeshData::SetCacheDirectory((std::filesystem::path(dataDir) / "navcache").string());
     // The window's session keeps its whole log where the player can find it; the last one only.
     if (!options_.headless && options_.logFile.empty()) {
         std::string path = (std::filesystem::path(dataDir) / "catgame.log").string();

@@ -1,5 +1,9 @@
 // Baking the navigation mesh of a 20 x 20 m furnished level, and path queries on it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -47,6 +51,7 @@ void BM_BakeFurnishedLevel(benchmark::State& state) {
     settings.cellSize = float(state.range(0)) / 100.0f;
     int polys = 0;
     for (auto _ : state) {
+        NavMeshData::SetCacheDirectory(""); // a real bake each time, not the memory copy
         NavGeometry g = NavMeshSource::Collect(world);
         auto mesh = NavMeshData::Build(g, settings);
         polys = mesh ? mesh->PolygonCount() : 0;
@@ -55,6 +60,25 @@ void BM_BakeFurnishedLevel(benchmark::State& state) {
     state.counters["polygons"] = polys;
 }
 BENCHMARK(BM_BakeFurnishedLevel)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The same level's mesh when a cache file holds it (as a repeat start finds it).
+void BM_CachedFurnishedLevel(benchmark::State& state) {
+    Log::SetStderr(false);
+    World world;
+    BuildLevel(world);
+    NavMeshBuildSettings settings;
+    std::string dir = "/tmp/bench-navcache-" + std::to_string(::getpid());
+    NavMeshData::SetCacheDirectory(dir);
+    NavMeshData::Build(NavMeshSource::Collect(world), settings); // writes the file
+    for (auto _ : state) {
+        NavMeshData::SetCacheDirectory(dir); // from the file, not memory
+        auto mesh = NavMeshData::Build(NavMeshSource::Collect(world), settings);
+        benchmark::DoNotOptimize(mesh);
+    }
+    NavMeshData::SetCacheDirectory("");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CachedFurnishedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossFurnishedLevel(benchmark::State& state) {
     Log::SetStderr(false);

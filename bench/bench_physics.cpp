@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/glue/Modules.h"
@@ -16,8 +18,6 @@ namespace {
 constexpr int kBodies = 300;
 
 glm::vec3 Spot(int i) { return {float(i % 10) * 1.5f - 7, 1.0f + float(i / 100) * 1.5f, float((i / 10) % 10) * 1.5f - 7}; }
-
-double g_layerNs = 0, g_bareNs = 0;
 
 void BM_OurLayer(benchmark::State& state) {
     engine::Project::Reset();
@@ -104,20 +104,39 @@ void BM_BareBullet(benchmark::State& state) {
 BENCHMARK(BM_BareBullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMicrosecond);
 
-// Runs both and prints how much our layer costs on top of Bullet.
+// Runs both and prints how much our layer costs on top of Bullet: the median of the
+// repetitions (Google Benchmark's own median row when it prints one).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.run_name.function_name == "BM_OurLayer") g_layerNs = r.GetAdjustedRealTime();
-            if (r.run_name.function_name == "BM_BareBullet") g_bareNs = r.GetAdjustedRealTime();
+            const std::string& name = r.run_name.function_name;
+            if (name != "BM_OurLayer" && name != "BM_BareBullet") continue;
+            Times& t = name == "BM_OurLayer" ? layer_ : bare_;
+            if (r.run_type == Run::RT_Iteration) t.runs.push_back(r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median") t.median = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (g_bareNs > 0) std::printf("layer/bare ratio: %.2f (per fixed step, %d bodies)\n", g_layerNs / g_bareNs, kBodies);
+        double layer = layer_.Median(), bare = bare_.Median();
+        if (bare > 0 && layer > 0)
+            std::printf("layer/bare ratio: %.2f (median per fixed step, %d bodies)\n", layer / bare, kBodies);
     }
+
+private:
+    struct Times {
+        std::vector<double> runs;
+        double median = 0;
+        double Median() {
+            if (median > 0 || runs.empty()) return median;
+            std::sort(runs.begin(), runs.end());
+            size_t n = runs.size();
+            return n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
+        }
+    };
+    Times layer_, bare_;
 };
 
 int main(int argc, char** argv) {

@@ -35,6 +35,6 @@ static void BM_RestartOnOneProperty(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RestartOnOneProperty)->Arg(100);
+BENCHMARK(BM_RestartOnOneProperty)->Arg(100)->Arg(1000);
 
 BENCHMARK_MAIN();

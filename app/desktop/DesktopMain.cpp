@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopMain.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,6 +18,7 @@ DesktopSession::DesktopSession(Options options) : options_(std::move(options)) {
 
 DesktopSession::~DesktopSession() {
     if (options_.stats && stats_.Count() > 0) engine::Log::Info(stats_.Report());
+    if (options_.stats && work_.Count() > 0) engine::Log::Info("work " + work_.Report());
     if (audio_) audio_->Close();
     renderer_.reset(); // needs the GL context, so before the window goes
     window_.reset();
@@ -54,6 +56,11 @@ const FrameInput& DesktopSession::PollInput() {
 bool DesktopSession::Present(const DrawList& list) {
     if (!window_ || !renderer_) return false;
     renderer_->Render(list, window_->PixelWidth(), window_->PixelHeight());
+    if (options_.stats) {
+        glFinish(); // the driver's share counts as work, the display's pacing does not
+        work_.Add(static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) * 1000.0 /
+                  static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
     double shotClock = screenshotClock_ ? screenshotClock_() : Elapsed();
     if (!options_.screenshot.empty() && shotClock >= options_.screenshotAfter) {
         if (!SaveScreenshot(options_.screenshot, window_->PixelWidth(), window_->PixelHeight())) exitCode_ = 1;

@@ -45,6 +45,8 @@ public:
     Renderer& GetRenderer() { return *renderer_; }
     AudioMixer& Audio() { return *audio_; }
     const FrameStats& Stats() const { return stats_; }
+    // With --stats: each frame's own work (game, draw list, GL finished), without the wait for the display.
+    const FrameStats& WorkStats() const { return work_; }
 
 private:
     Options options_;
@@ -52,7 +54,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioMixer> audio_;
     InputPump input_;
-    FrameStats stats_;
+    FrameStats stats_, work_;
     unsigned long long start_ = 0, lastFrame_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

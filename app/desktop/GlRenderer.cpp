@@ -281,6 +281,11 @@ bool Renderer::Init(std::string& error) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
         m.indexCount = static_cast<int>(data.indices.size());
+        glm::vec3 lo(0.0f), hi(0.0f);
+        if (!data.vertices.empty()) lo = hi = data.vertices[0].position;
+        for (const MeshVertex& v : data.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+        m.center = (lo + hi) * 0.5f;
+        m.radius = glm::length(hi - lo) * 0.5f;
     }
 
     glGenVertexArrays(1, &streamVao_);
@@ -399,7 +404,29 @@ void Renderer::DrawMeshes(const DrawList& list) {
         int k = static_cast<int>(m.kind);
         return k >= 0 && k < 6 && Finite(m.model) && Finite(m.color);
     };
+    // The view's six planes (inside: dot(plane.xyz, p) + plane.w >= 0).
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        planes[i * 2] = w + row;
+        planes[i * 2 + 1] = w - row;
+    }
+    // Whole outside one plane: nothing of it (nor of its outline) can reach the screen.
+    auto inView = [&](const MeshDraw& m) {
+        const Mesh& mesh = meshes_[static_cast<int>(m.kind)];
+        glm::vec3 c = glm::vec3(m.model * glm::vec4(mesh.center, 1.0f));
+        float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
+                                glm::length(glm::vec3(m.model[2]))});
+        float r = mesh.radius * scale + 0.1f; // outlines grow by 0.05
+        for (const glm::vec4& p : planes) {
+            float len = glm::length(glm::vec3(p));
+            if (len > 0 && glm::dot(glm::vec3(p), c) + p.w < -r * len) return false;
+        }
+        return true;
+    };
     auto draw = [&](const MeshDraw& m, bool outline) {
+        if (!inView(m)) return;
         const Mesh& mesh = meshes_[static_cast<int>(m.kind)];
         glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(m.model));
         glUniformMatrix4fv(lit_.U("uModel"), 1, GL_FALSE, glm::value_ptr(m.model));

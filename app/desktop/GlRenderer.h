@@ -42,6 +42,8 @@ private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        glm::vec3 center{0.0f}; // a sphere round every vertex, for culling by view
+        float radius = 0;
     };
     struct TextEntry {
         unsigned texture = 0;

@@ -160,6 +160,9 @@ public:
 
     // Bumped on every write; systems compare it to notice code-driven moves.
     uint64_t Version() const { return version_; }
+    // Bumped on every write of any transform: a system that saw no change since its last
+    // look can skip walking what it tracks.
+    static uint64_t AnyWrites() { return anyWrites_; }
 
     bool IsPassive() const override { return true; }
 
@@ -169,6 +172,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     uint64_t version_ = 0;
+    static inline uint64_t anyWrites_ = 0;
 };
 
 // A node of the scene: owns its components and children.

@@ -22,7 +22,10 @@ bool Reject(const Transform& t, const char* what) {
 }
 } // namespace
 
-void Transform::Touch() { ++version_; }
+void Transform::Touch() {
+    ++version_;
+    ++anyWrites_;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     if (!Finite(p) && Reject(*this, "position")) return;

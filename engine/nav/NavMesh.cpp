@@ -90,7 +90,8 @@ NavMeshData::~NavMeshData() {
     dtFreeNavMesh(mesh_);
 }
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s) {
+std::unique_ptr<NavMeshData> NavMeshData::Bake(const NavGeometry& g, const NavMeshBuildSettings& s,
+                                               std::vector<unsigned char>& blob, std::string& note) {
     if (g.Empty()) return nullptr;
     // Recast asserts, overflows or eats gigabytes on geometry far beyond a level's size.
     if (std::string why = g.TooLarge(); !why.empty()) {
@@ -111,8 +112,9 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
     double cells = double((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * double((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
     if (cells > kMaxGridCells) {
         cfg.cs = float(cfg.cs * std::sqrt(cells / kMaxGridCells));
-        Log::Warning("navigation bake: level too large for cell size " + std::to_string(s.cellSize) + ", using " +
-                     std::to_string(cfg.cs));
+        note = "navigation bake: level too large for cell size " + std::to_string(s.cellSize) + ", using " +
+               std::to_string(cfg.cs);
+        Log::Warning(note);
     }
     // Vertical cells finer than horizontal ones so that step heights are resolved.
     cfg.ch = std::max(0.01f, cfg.cs * 0.5f);
@@ -235,6 +237,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
         Log::Warning("navigation bake: could not create Detour data");
         return nullptr;
     }
+    blob.assign(navData, navData + navDataSize);
     std::unique_ptr<NavMeshData> out(new NavMeshData());
     out->settings_ = s;
     out->polyCount_ = rb.pmesh->npolys;

@@ -55,7 +55,13 @@ public:
     NavMeshData& operator=(const NavMeshData&) = delete;
 
     // Null when the geometry gives no walkable surface (reason logged as a warning).
+    // A bake of the same geometry and settings is reused: from memory, else from the cache
+    // directory when one is set (a damaged cache file is reported and baked again).
     static std::unique_ptr<NavMeshData> Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
+    // Where baked meshes are kept between runs ("" for memory only); forgets what memory holds.
+    static void SetCacheDirectory(const std::string& dir);
+    // Real bakes so far in this process (the cache's tests read it).
+    static int Bakes();
 
     const NavMeshBuildSettings& Settings() const { return settings_; }
     int PolygonCount() const { return polyCount_; }
@@ -76,6 +82,10 @@ public:
 
 private:
     NavMeshData() = default;
+    static std::unique_ptr<NavMeshData> Bake(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                                             std::vector<unsigned char>& blob, std::string& note);
+    static std::unique_ptr<NavMeshData> FromBlob(const std::vector<unsigned char>& blob, int polygons,
+                                                 const NavMeshBuildSettings& settings);
     NavMeshBuildSettings settings_;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

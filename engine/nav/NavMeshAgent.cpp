@@ -255,7 +255,7 @@ glm::vec3 NavMeshAgent::AvoidanceSteer(NavMeshSystem& sys, const glm::vec3& head
     const float look = std::max(r * 2.0f + 0.5f, std::max(speed, 0.0f) * 0.8f);
     for (const auto& ref : sys.Agents()) {
         const NavMeshAgent* o = ref.Get();
-        if (!o || o == this || !o->isOnNavMesh()) continue;
+        if (!o || o == this) continue;
         glm::vec3 rel = o->position_ - position_;
         if (std::abs(rel.y) > std::max(height, o->height)) continue;
         rel.y = 0;
@@ -264,7 +264,8 @@ glm::vec3 NavMeshAgent::AvoidanceSteer(NavMeshSystem& sys, const glm::vec3& head
         if (along <= 0 || along > look + need) continue;
         glm::vec3 lateral = rel - heading * along;
         float side = glm::length(lateral);
-        if (side >= need) continue;
+        // Asked last: it looks the system up, and most agents are not in the way.
+        if (side >= need || !o->isOnNavMesh()) continue;
         // Dead ahead: everyone keeps right, so two walkers meeting head-on pass each other.
         glm::vec3 dir = side > 1e-4f ? -lateral / side : glm::vec3(heading.z, 0, -heading.x);
         float weight = (need - side) / need * (1.0f - along / (look + need));

@@ -27,6 +27,27 @@ enum ObjectKind { kStaticObject = 1, kTriggerObject = 2, kBodyObject = 3, kContr
 
 struct BodyState;
 
+// The collider fields a shape was built from, compared every sync: fixed storage, no allocation.
+struct ShapeKey {
+    static constexpr size_t kMax = 12;
+    float v[kMax] = {};
+    size_t n = 0;
+    void Add(float x) {
+        if (n < kMax) v[n++] = x;
+    }
+    void Add(const glm::vec3& x) { Add(x.x), Add(x.y), Add(x.z); }
+    size_t size() const { return n; }
+    float operator[](size_t i) const { return v[i]; }
+    // Plain float equality: a NaN field never matches, as with any other comparison.
+    bool operator==(const ShapeKey& o) const {
+        if (n != o.n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (!(v[i] == o.v[i])) return false;
+        return true;
+    }
+    bool operator!=(const ShapeKey& o) const { return !(*this == o); }
+};
+
 struct ColliderState {
     Collider* collider = nullptr;
     size_t index = 0; // slot in Impl::colliders
@@ -34,7 +55,7 @@ struct ColliderState {
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::vector<float> shapeKey;
+    ShapeKey shapeKey;
     glm::vec3 offset{0};        // shape centre in the object's rotated frame, scaled
     BodyState* owner = nullptr; // compound it is a child of
     Rigidbody* attached = nullptr;

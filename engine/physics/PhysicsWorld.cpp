@@ -24,7 +24,17 @@ Rigidbody* PhysicsWorld::Impl::NearestBody(const Collider& c) {
     return nullptr;
 }
 
+void PhysicsWorld::Impl::Unshare(ColliderState& cs) {
+    if (!cs.owner || !cs.shape) return;
+    btRigidBody* b = cs.owner->body.get();
+    if (b->getCollisionShape() != cs.shape.get()) return;
+    // Until the compound is rebuilt the body must not point at a shape about to go.
+    b->setCollisionShape(&emptyShape);
+    cs.owner->compoundDirty = true;
+}
+
 void PhysicsWorld::Impl::Detach(ColliderState& cs) {
+    Unshare(cs);
     if (cs.owner) {
         auto& ch = cs.owner->children;
         ch.erase(std::remove(ch.begin(), ch.end(), &cs), ch.end());
@@ -182,12 +192,18 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& bs) {
     btRigidBody* b = bs.body.get();
     if (bs.inWorld) world.removeRigidBody(b);
     bs.inWorld = false;
-    b->setCollisionShape(kept.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get());
+    // One collider on the body's own object, centred: Bullet collides its shape directly
+    // (box against box, not compound against compound). The compound stays for inertia and sweeps.
+    btCollisionShape* shape = compound.get();
+    if (kept.empty()) shape = &emptyShape;
+    else if (kept.size() == 1 && kept[0]->collider->gameObject() == bs.rb->gameObject() && kept[0]->offset == glm::vec3(0))
+        shape = kept[0]->shape.get();
+    b->setCollisionShape(shape);
     bs.compound = std::move(compound);
     ApplyBodyProps(bs); // re-adds with fresh inertia
 }
 
-void PhysicsWorld::Impl::SyncColliders() {
+void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
     for (auto& up : colliders) {
         ColliderState& cs = *up;
         Collider& c = *cs.collider;
@@ -201,8 +217,7 @@ void PhysicsWorld::Impl::SyncColliders() {
             structureDirty = true;
             continue;
         }
-        const Transform* stop = cs.owner ? cs.owner->rb->transform() : nullptr;
-        uint64_t key = ChainKey(t, stop);
+        uint64_t key = posesFresh ? cs.poseKey : ChainKey(t, cs.owner ? cs.owner->rb->transform() : nullptr);
         bool moved = key != cs.poseKey;
         bool shapeChanged = false;
         // Shape parameters are plain fields: compare them each step (cheap), scale only after a move.
@@ -239,7 +254,7 @@ void PhysicsWorld::Impl::Teleport(BodyState& bs, const btTransform& pose) {
     if (bs.inWorld) world.updateSingleAabb(b);
 }
 
-void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt) {
+void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt, bool posesFresh) {
     for (auto& up : bodies) {
         BodyState& bs = *up;
         Rigidbody& rb = *bs.rb;
@@ -251,7 +266,7 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt) {
             bs.layer = rb.gameObject()->layer;
             if (bs.inWorld) world.refreshBroadphaseProxy(bs.body.get());
         }
-        uint64_t key = ChainKey(t);
+        uint64_t key = posesFresh ? bs.poseKey : ChainKey(t);
         if (key != bs.poseKey) {
             // Written by code since physics last placed it.
             bs.codeMoved = true;
@@ -289,10 +304,14 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt) {
 
 void PhysicsWorld::Impl::Sync(bool forStep, float dt) {
     if (!matrixLoaded) LoadMatrix();
+    // Taken before anything here writes a transform, so such writes are looked at next time.
+    uint64_t writes = Transform::AnyWrites();
+    bool posesFresh = !structureDirty && writes == syncedWrites;
     if (structureDirty) ResolveOwners();
-    SyncColliders();
-    if (structureDirty) ResolveOwners();
-    SyncBodies(forStep, dt);
+    SyncColliders(posesFresh);
+    if (structureDirty) ResolveOwners(), posesFresh = false;
+    SyncBodies(forStep, dt, posesFresh);
+    syncedWrites = writes;
     if (forStep) lastDt = dt;
 }
 

@@ -59,7 +59,7 @@ auto PhysicsWorld::Impl::KeyOf(const Collider* a, const Collider* b) -> PairKey 
     return ia < ib ? PairKey{ia, ib} : PairKey{ib, ia};
 }
 
-void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairNow>& now, Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse) {
+void PhysicsWorld::Impl::AddContact(Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse) {
     if (!c0 || !c1 || c0 == c1) return;
     if (!c0->state_ || !c1->state_) return;
     Rigidbody* r0 = c0->state_->attached;
@@ -68,18 +68,19 @@ void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairNow>& now, Collider* c
     Collider* a = swap ? c1 : c0;
     Collider* b = swap ? c0 : c1;
     glm::vec3 n = swap ? -normalTo0 : normalTo0;
-    PairNow& p = now[KeyOf(a, b)];
-    p.a = a;
-    p.b = b;
-    p.trigger = a->isTrigger || b->isTrigger;
-    if (!p.trigger) {
-        p.contactsForA.push_back(ContactPoint{point, n, separation, a, b});
-        p.impulseOnA += n * impulse;
-    }
+    Touch& t = touches.emplace_back();
+    t.key = KeyOf(a, b);
+    t.order = uint32_t(touches.size());
+    t.a = a;
+    t.b = b;
+    t.point = ContactPoint{point, n, separation, a, b};
+    t.impulse = impulse;
 }
 
-auto PhysicsWorld::Impl::GatherPairs() -> std::map<PairKey, PairNow> {
-    std::map<PairKey, PairNow> now;
+void PhysicsWorld::Impl::GatherPairs() {
+    touches.clear();
+    now.clear();
+    touchPoints.clear();
     int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
         btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
@@ -91,12 +92,39 @@ auto PhysicsWorld::Impl::GatherPairs() -> std::map<PairKey, PairNow> {
             Collider* c0 = Resolve(o0, pt.m_index0);
             Collider* c1 = Resolve(o1, pt.m_index1);
             glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-            AddContact(now, c0, c1, point, ToGlm(pt.m_normalWorldOnB), pt.getDistance(), pt.getAppliedImpulse());
+            AddContact(c0, c1, point, ToGlm(pt.m_normalWorldOnB), pt.getDistance(), pt.getAppliedImpulse());
         }
     }
-    for (auto& h : sweepHits) AddContact(now, h.mine.Get(), h.other.Get(), h.point, h.normal, 0, 0);
+    for (auto& h : sweepHits) AddContact(h.mine.Get(), h.other.Get(), h.point, h.normal, 0, 0);
     sweepHits.clear();
-    return now;
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    for (const Touch& t : touches) {
+        if (now.empty() || now.back().key != t.key) {
+            PairNow& p = now.emplace_back();
+            p.key = t.key;
+            p.a = t.a;
+            p.b = t.b;
+            p.trigger = t.a->isTrigger || t.b->isTrigger;
+            p.first = touchPoints.size();
+        }
+        PairNow& p = now.back();
+        if (p.trigger) continue;
+        touchPoints.push_back(t.point);
+        p.impulseOnA += t.point.normal * t.impulse;
+        p.count = touchPoints.size() - p.first;
+    }
+}
+
+void PhysicsWorld::Impl::FillContacts(Collision& c, Collider* self, const ContactPoint* contacts, size_t count, bool mirrored) {
+    c.contacts.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        ContactPoint q = contacts[i];
+        if (mirrored) q.normal = -q.normal;
+        q.thisCollider = self;
+        q.otherCollider = c.collider;
+        c.contacts.push_back(q);
+    }
 }
 
 Collision PhysicsWorld::Impl::MakeCollision(Collider* self, Collider* other, const std::vector<ContactPoint>& contacts, bool mirrored, const glm::vec3& impulse) const {
@@ -107,27 +135,29 @@ Collision PhysicsWorld::Impl::MakeCollision(Collider* self, Collider* other, con
     c.transform = c.rigidbody ? c.rigidbody->transform() : other->transform();
     c.relativeVelocity = VelocityOf(self) - VelocityOf(other);
     c.impulse = mirrored ? -impulse : impulse;
-    c.contacts.reserve(contacts.size());
-    for (const auto& p : contacts) {
-        ContactPoint q = p;
-        if (mirrored) q.normal = -q.normal;
-        q.thisCollider = self;
-        q.otherCollider = other;
-        c.contacts.push_back(q);
-    }
+    FillContacts(c, self, contacts.data(), contacts.size(), mirrored);
     return c;
 }
 
-void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* other, const Collision& info) {
+void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* other, Collision& info, bool mirrored) {
     GameObject* first = self->gameObject();
     Rigidbody* rb = self->attachedRigidbody();
     GameObject* second = rb && rb->gameObject() != first ? rb->gameObject() : nullptr;
     for (GameObject* go : {first, second}) {
         if (!go) continue;
+        // Most objects that touch have no one to tell: find that out without allocating.
+        const auto& comps = go->Components();
+        if (std::none_of(comps.begin(), comps.end(), [](const auto& comp) { return comp->isActiveAndEnabled() && !comp->IsPassive(); }))
+            continue;
         std::vector<Ref<Component>> targets;
         targets.reserve(go->Components().size());
         for (auto& comp : go->Components())
             if (comp->isActiveAndEnabled() && !comp->IsPassive()) targets.emplace_back(comp.get());
+        // The points are copied only for a side that has someone to tell.
+        // (A step run from inside a callback refills touchPoints: never read past them.)
+        if (!e.trigger && e.contactsCount && info.contacts.empty() && !targets.empty() &&
+            e.contactsFirst + e.contactsCount <= touchPoints.size())
+            FillContacts(info, self, touchPoints.data() + e.contactsFirst, e.contactsCount, mirrored);
         for (auto& ref : targets) {
             Component* comp = ref.Get();
             if (!comp || !comp->isActiveAndEnabled() || !other->IsAlive()) continue;
@@ -152,19 +182,19 @@ void PhysicsWorld::Impl::Deliver(std::vector<Event>& events) {
         if (!a || !b) continue;
         // A collider that left the simulation during earlier callbacks already had its exits.
         if (e.phase != Phase::Exit && (!a->state_ || !b->state_)) continue;
-        if (a->gameObject() && a->gameObject()->world()) DeliverSide(e, a, b, e.forA);
+        if (a->gameObject() && a->gameObject()->world()) DeliverSide(e, a, b, e.forA, false);
         a = e.a.Get();
         b = e.b.Get();
         if (!a || !b) continue;
         if (e.phase != Phase::Exit && (!a->state_ || !b->state_)) continue;
-        if (b->gameObject() && b->gameObject()->world()) DeliverSide(e, b, a, e.forB);
+        if (b->gameObject() && b->gameObject()->world()) DeliverSide(e, b, a, e.forB, true);
     }
 }
 
 void PhysicsWorld::Impl::UpdatePairsAndNotify() {
-    std::map<PairKey, PairNow> now = GatherPairs();
+    GatherPairs();
     std::vector<Event> events;
-    std::map<PairKey, PairRecord> next;
+    nextPairs.clear();
     auto it = pairs.begin();
     auto jt = now.begin();
     auto exitOf = [&](const PairRecord& r) {
@@ -179,28 +209,30 @@ void PhysicsWorld::Impl::UpdatePairsAndNotify() {
         events.push_back(std::move(e));
     };
     while (it != pairs.end() || jt != now.end()) {
-        if (jt == now.end() || (it != pairs.end() && it->first < jt->first)) {
+        if (jt == now.end() || (it != pairs.end() && it->first < jt->key)) {
             exitOf(it->second);
             ++it;
             continue;
         }
-        PairNow& p = jt->second;
-        bool existed = it != pairs.end() && it->first == jt->first;
+        PairNow& p = *jt;
+        bool existed = it != pairs.end() && it->first == p.key;
         if (existed && it->second.trigger != p.trigger) {
             exitOf(it->second); // trigger flag flipped: a new kind of pair
             existed = false;
         }
         Event e{existed ? Phase::Stay : Phase::Enter, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b), {}, {}};
         if (!p.trigger) {
-            e.forA = MakeCollision(p.a, p.b, p.contactsForA, false, p.impulseOnA);
-            e.forB = MakeCollision(p.b, p.a, p.contactsForA, true, p.impulseOnA);
+            e.forA = MakeCollision(p.a, p.b, {}, false, p.impulseOnA);
+            e.forB = MakeCollision(p.b, p.a, {}, true, p.impulseOnA);
+            e.contactsFirst = p.first;
+            e.contactsCount = p.count;
         }
         events.push_back(std::move(e));
-        next[jt->first] = PairRecord{Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger};
-        if (existed || (it != pairs.end() && it->first == jt->first)) ++it;
+        nextPairs.emplace_back(p.key, PairRecord{Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger});
+        if (existed || (it != pairs.end() && it->first == p.key)) ++it;
         ++jt;
     }
-    pairs = std::move(next);
+    std::swap(pairs, nextPairs);
     Deliver(events);
 }
 
@@ -225,7 +257,7 @@ void PhysicsWorld::Impl::EndPairsOf(Collider& c) {
     for (auto& e : events) {
         Collider* other = e.a.Get();
         Collider* leaving = e.b.Get();
-        if (other && leaving && other->state_) DeliverSide(e, other, leaving, e.forA);
+        if (other && leaving && other->state_) DeliverSide(e, other, leaving, e.forA, false);
     }
 }
 

@@ -36,14 +36,24 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         Ref<Collider> a, b; // a has the lower InstanceId
         bool trigger = false;
     };
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    // One touch found this step, before they are grouped by pair.
+    struct Touch {
+        PairKey key;
+        uint32_t order = 0; // keeps a pair's points in the order found
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        ContactPoint point; // as seen from a
+        float impulse = 0;
+    };
     struct PairNow {
+        PairKey key;
         Collider* a = nullptr;
         Collider* b = nullptr;
         bool trigger = false;
-        std::vector<ContactPoint> contactsForA;
+        size_t first = 0, count = 0; // its points in touchPoints
         glm::vec3 impulseOnA{0};
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
     struct SweepHit {
         Ref<Collider> mine, other;
         glm::vec3 point{0}, normal{0}; // normal points towards `mine`
@@ -57,10 +67,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btEmptyShape emptyShape;
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
-    std::map<PairKey, PairRecord> pairs;
+    // Ascending by key. The containers below are reused from step to step.
+    std::vector<std::pair<PairKey, PairRecord>> pairs, nextPairs;
+    std::vector<Touch> touches;
+    std::vector<PairNow> now;
+    std::vector<ContactPoint> touchPoints;
     std::vector<SweepHit> sweepHits;
     bool structureDirty = true;
     bool matrixLoaded = false;
+    uint64_t syncedWrites = ~0ull; // Transform::AnyWrites() when the last sync began
     uint32_t collides[32];
     glm::vec3 gravity{0, -9.81f, 0};
     float lastDt = 0.02f;
@@ -105,7 +120,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     static Collider* Resolve(const btCollisionObject* o, int child);
 
     // ---- shapes ----
-    std::vector<float> ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
+    ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
     static float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 
     // Builds the shape centred on its own origin; `offset` places it in the object's frame.
@@ -115,6 +130,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // ---- structure ----
     static Rigidbody* NearestBody(const Collider& c);
+    // A body colliding with this collider's shape directly lets go of it (before it is rebuilt or freed).
+    void Unshare(ColliderState& cs);
     void Detach(ColliderState& cs);
     void Attach(ColliderState& cs, BodyState* body);
     void ResolveOwners();
@@ -125,9 +142,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void RebuildCompound(BodyState& bs);
 
     // ---- sync ----
-    void SyncColliders();
+    // posesFresh: no transform anywhere was written since the last sync, so no pose can have changed.
+    void SyncColliders(bool posesFresh);
     void Teleport(BodyState& bs, const btTransform& pose);
-    void SyncBodies(bool forStep, float dt);
+    void SyncBodies(bool forStep, float dt, bool posesFresh);
     void Sync(bool forStep, float dt);
 
     // ---- sweeps of code-driven moves ----
@@ -160,8 +178,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // ---- contact pairs and events ----
     glm::vec3 VelocityOf(const Collider* c) const;
     static PairKey KeyOf(const Collider* a, const Collider* b);
-    void AddContact(std::map<PairKey, PairNow>& now, Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
-    std::map<PairKey, PairNow> GatherPairs();
+    void AddContact(Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
+    // Fills `now` (ascending by key) from this step's manifolds and sweeps.
+    void GatherPairs();
 
     enum class Phase { Enter, Stay, Exit };
     struct Event {
@@ -169,10 +188,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bool trigger;
         Ref<Collider> a, b;
         Collision forA, forB;
+        // As seen from a, copied when delivered; in touchPoints, which outlives the delivery.
+        size_t contactsFirst = 0, contactsCount = 0;
     };
 
     Collision MakeCollision(Collider* self, Collider* other, const std::vector<ContactPoint>& contacts, bool mirrored, const glm::vec3& impulse) const;
-    void DeliverSide(const Event& e, Collider* self, Collider* other, const Collision& info);
+    static void FillContacts(Collision& c, Collider* self, const ContactPoint* contacts, size_t count, bool mirrored);
+    void DeliverSide(const Event& e, Collider* self, Collider* other, Collision& info, bool mirrored);
     void Deliver(std::vector<Event>& events);
     void UpdatePairsAndNotify();
     void EndPairsOf(Collider& c);

@@ -13,37 +13,39 @@ float MaxAbs(const glm::vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.
 
 } // namespace
 
-std::vector<float> PhysicsWorld::Impl::ShapeKeyOf(const Collider& c, const glm::vec3& scale) const {
-    std::vector<float> k{float(int(c.ShapeKind())), c.isTrigger ? 1.0f : 0.0f, scale.x, scale.y, scale.z};
-    auto addV = [&k](const glm::vec3& v) { k.insert(k.end(), {v.x, v.y, v.z}); };
+ShapeKey PhysicsWorld::Impl::ShapeKeyOf(const Collider& c, const glm::vec3& scale) const {
+    ShapeKey k;
+    k.Add(float(int(c.ShapeKind())));
+    k.Add(c.isTrigger ? 1.0f : 0.0f);
+    k.Add(scale);
     switch (c.ShapeKind()) {
     case Collider::Kind::Box: {
         auto& b = static_cast<const BoxCollider&>(c);
-        addV(b.center);
-        addV(b.size);
+        k.Add(b.center);
+        k.Add(b.size);
         break;
     }
     case Collider::Kind::Sphere: {
         auto& s = static_cast<const SphereCollider&>(c);
-        addV(s.center);
-        k.push_back(s.radius);
+        k.Add(s.center);
+        k.Add(s.radius);
         break;
     }
     case Collider::Kind::Capsule: {
         auto& s = static_cast<const CapsuleCollider&>(c);
-        addV(s.center);
-        k.insert(k.end(), {s.radius, s.height, float(s.direction)});
+        k.Add(s.center);
+        k.Add(s.radius), k.Add(s.height), k.Add(float(s.direction));
         break;
     }
     case Collider::Kind::Controller: {
         auto& s = static_cast<const CharacterController&>(c);
-        addV(s.center);
-        k.insert(k.end(), {s.radius, s.height});
+        k.Add(s.center);
+        k.Add(s.radius), k.Add(s.height);
         break;
     }
     case Collider::Kind::Mesh: {
         auto& m = static_cast<const MeshCollider&>(c);
-        k.insert(k.end(), {float(m.vertices.size()), float(m.triangles.size())});
+        k.Add(float(m.vertices.size())), k.Add(float(m.triangles.size()));
         break;
     }
     }
@@ -51,6 +53,7 @@ std::vector<float> PhysicsWorld::Impl::ShapeKeyOf(const Collider& c, const glm::
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
+    Unshare(cs);
     Collider& c = *cs.collider;
     glm::vec3 scale = c.transform()->lossyScale();
     if (!Finite(scale)) scale = glm::vec3(1);

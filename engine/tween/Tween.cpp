@@ -386,7 +386,24 @@ bool Matches(const TweenCore& c, const Object* target) {
 }
 } // namespace
 
-TweenSystem::~TweenSystem() = default;
+TweenSystem::~TweenSystem() {
+    // Handles may keep cores alive after the system: they must not reach back into it.
+    for (auto& [target, cores] : claims_)
+        for (TweenCore* c : cores) c->claimedIn = nullptr;
+}
+
+TweenCore::~TweenCore() {
+    if (claimedIn) claimedIn->Unclaim(*this);
+}
+
+void TweenSystem::Unclaim(TweenCore& c) {
+    c.claimedIn = nullptr;
+    auto it = claims_.find(c.claimedFor);
+    if (it == claims_.end()) return;
+    auto& cores = it->second;
+    cores.erase(std::remove(cores.begin(), cores.end(), &c), cores.end());
+    if (cores.empty()) claims_.erase(it);
+}
 
 bool TweenSystem::Guarded(const char* what, const std::function<void()>& fn) {
     try {
@@ -523,16 +540,28 @@ void TweenSystem::Claim(TweenCore& c) {
     if (c.key.empty() || !c.hasTarget) return;
     Object* target = c.target.Get();
     if (!target) return;
+    std::vector<TweenCore*>& cores = claims_[target];
     std::vector<TweenCore*> older;
-    ForEachCore([&](TweenCore& o) {
-        if (&o == &c || !o.begun || o.done || !o.hasTarget || o.target.Get() != target) return;
-        if (o.key == c.key || AxisOf(o.key, c.key) >= 0) {
-            older.push_back(&o);
-        } else if (int axis = AxisOf(c.key, o.key); axis >= 0 && axis < o.Axes()) {
-            o.released |= 1u << axis;
-            if (o.released == (1u << o.Axes()) - 1) older.push_back(&o);
-        }
+    // Finished ones leave the list here; the rest are this target's (or a dead one's at the same address).
+    std::erase_if(cores, [](TweenCore* o) {
+        bool gone = o->done;
+        if (gone) o->claimedIn = nullptr;
+        return gone;
     });
+    for (TweenCore* o : cores) {
+        if (o == &c || !o->begun || o->done || !o->hasTarget || o->target.Get() != target) continue;
+        if (o->key == c.key || AxisOf(o->key, c.key) >= 0) {
+            older.push_back(o);
+        } else if (int axis = AxisOf(c.key, o->key); axis >= 0 && axis < o->Axes()) {
+            o->released |= 1u << axis;
+            if (o->released == (1u << o->Axes()) - 1) older.push_back(o);
+        }
+    }
+    if (!c.claimedIn) {
+        cores.push_back(&c);
+        c.claimedIn = this;
+        c.claimedFor = target;
+    }
     for (TweenCore* o : older) KillCore(*o, false);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct SequenceCore;
 
 // The state of one tween. Owned by the TweenSystem (top level) or by its sequence.
 struct TweenCore {
-    virtual ~TweenCore() = default;
+    virtual ~TweenCore();
     // Reads the start value(s); runs once, at the first update past the delay.
     virtual void Begin() {}
     // Writes the value for `eased` progress; `raw` is the un-eased progress within loop `loop`.
@@ -63,6 +64,8 @@ struct TweenCore {
     bool done = false;      // completed or killed
     bool completed = false; // reached its end on its own or by Complete()
     SequenceCore* parent = nullptr;
+    TweenSystem* claimedIn = nullptr; // the system whose claim index lists it, under claimedFor
+    const Object* claimedFor = nullptr;
 
     bool TargetLost() const { return hasTarget && !target; }
     bool Active() const { return !done && !TargetLost(); }
@@ -294,8 +297,12 @@ private:
     void Claim(detail::TweenCore& core);
     void Finish(detail::TweenCore& core);
     void ForEachCore(const std::function<void(detail::TweenCore&)>& fn) const;
+    friend struct detail::TweenCore;
+    void Unclaim(detail::TweenCore& core);
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
+    // Begun tweens with a target and a property id, by target: a start looks only at its target's.
+    std::unordered_map<const Object*, std::vector<detail::TweenCore*>> claims_;
     bool updating_ = false;
 };
 

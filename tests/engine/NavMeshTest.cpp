@@ -1,4 +1,10 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -413,4 +419,126 @@ TEST_F(NavRoom, WalkerGoesAroundAnAgentStandingInItsWayAndItsMoveStaysItsOwn) {
     for (int i = 0; i < 30; ++i) world.Frame(1 / 60.f);
     EXPECT_GE(Flat(walker->transform()->position(), standing->transform()->position()),
               walker->radius + standing->radius - 0.02f);
+}
+
+// ---- the bake cache ----
+namespace {
+
+namespace fs = std::filesystem;
+
+// A floor with a pillar; `pillarX` moves the pillar (other geometry).
+NavGeometry Room(float pillarX = 0) {
+    NavGeometry g;
+    AppendBoxTriangles(glm::mat4(1), {0, -0.5f, 0}, {10, 1, 10}, g.verts, g.tris);
+    AppendBoxTriangles(glm::mat4(1), {pillarX, 1, 0}, {2, 2, 6}, g.verts, g.tris);
+    g.walkable.assign(g.tris.size() / 3, 1);
+    g.boundsMin = glm::vec3(1e9f);
+    g.boundsMax = glm::vec3(-1e9f);
+    for (auto& v : g.verts) g.boundsMin = glm::min(g.boundsMin, v), g.boundsMax = glm::max(g.boundsMax, v);
+    return g;
+}
+
+std::vector<glm::vec3> Around(const NavMeshData& m) { return m.Path({-4, 0, 0}, {4, 0, 0}, NavMesh::AllAreas).corners; }
+
+struct CacheDir {
+    fs::path dir = fs::temp_directory_path() / ("navcache-test-" + std::to_string(::getpid()));
+    CacheDir() {
+        fs::remove_all(dir);
+        NavMeshData::SetCacheDirectory(dir.string());
+    }
+    ~CacheDir() {
+        NavMeshData::SetCacheDirectory("");
+        fs::remove_all(dir);
+    }
+    std::vector<fs::path> Files() const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(NavMeshCache, ARepeatBakeIsTheSameMeshAndOtherGeometryOrSettingsMiss) {
+    CacheDir cache;
+    NavMeshBuildSettings s;
+    int bakes = NavMeshData::Bakes();
+    auto first = NavMeshData::Build(Room(), s);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
+    ASSERT_EQ(cache.Files().size(), 1u);
+
+    // From memory, then from the file alone (as the next run sees it).
+    auto again = NavMeshData::Build(Room(), s);
+    NavMeshData::SetCacheDirectory(cache.dir.string());
+    auto fromFile = NavMeshData::Build(Room(), s);
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
+    for (auto* m : {again.get(), fromFile.get()}) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->PolygonCount(), first->PolygonCount());
+        EXPECT_EQ(Around(*m), Around(*first));
+    }
+
+    // Moved geometry and each setting bake anew, beside the first file.
+    EXPECT_TRUE(NavMeshData::Build(Room(0.5f), s));
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 2);
+    struct Change {
+        const char* name;
+        float NavMeshBuildSettings::*field;
+    } changes[] = {{"radius", &NavMeshBuildSettings::agentRadius}, {"height", &NavMeshBuildSettings::agentHeight},
+                   {"climb", &NavMeshBuildSettings::agentClimb},   {"slope", &NavMeshBuildSettings::agentSlope},
+                   {"cell", &NavMeshBuildSettings::cellSize}};
+    int expected = bakes + 2;
+    for (auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        NavMeshBuildSettings other = s;
+        other.*c.field *= 1.1f;
+        EXPECT_TRUE(NavMeshData::Build(Room(), other));
+        EXPECT_EQ(NavMeshData::Bakes(), ++expected);
+    }
+    EXPECT_EQ(cache.Files().size(), 7u);
+}
+
+TEST(NavMeshCache, ADamagedFileIsReportedAndBakedAgain) {
+    NavMeshBuildSettings s;
+    struct Damage {
+        const char* name;
+        std::function<void(std::string&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"empty", [](std::string& b) { b.clear(); }, "shorter than its header"},
+        {"cut short", [](std::string& b) { b.resize(b.size() - 10); }, "sizes do not match"},
+        {"one byte flipped", [](std::string& b) { b[b.size() / 2] ^= 0x5a; }, "checksum mismatch"},
+        {"other magic", [](std::string& b) { b[0] = 'X'; }, "not a navigation cache"},
+        {"longer", [](std::string& b) { b += "junk"; }, "sizes do not match"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CacheDir cache;
+        auto good = NavMeshData::Build(Room(), s);
+        ASSERT_TRUE(good);
+        ASSERT_EQ(cache.Files().size(), 1u);
+        fs::path file = cache.Files()[0];
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        c.spoil(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        NavMeshData::SetCacheDirectory(cache.dir.string()); // forget the memory copy
+        int bakes = NavMeshData::Bakes();
+        LogCapture log;
+        auto rebuilt = NavMeshData::Build(Room(), s);
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(NavMeshData::Bakes(), bakes + 1) << "a damaged file is never trusted";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": navigation cache file is damaged"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.message));
+        EXPECT_EQ(Around(*rebuilt), Around(*good));
+        // The bake wrote a good file again: the next run reads it.
+        NavMeshData::SetCacheDirectory(cache.dir.string());
+        EXPECT_TRUE(NavMeshData::Build(Room(), s));
+        EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
+    }
 }

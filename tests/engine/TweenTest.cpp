@@ -203,6 +203,50 @@ TEST_F(TweenCoreTest, TheTweenStartedLastOnAPropertyWins) {
     EXPECT_EQ(firstDone, 0);
 }
 
+// Starts look running tweens up by target: the same property on other targets, many tweens
+// started and finished on one target, and a handle kept past its world all stay right.
+TEST_F(TweenCoreTest, ALaterStartReplacesOnlyItsOwnTargetsTween) {
+    Transform* a = MakeTransform("A");
+    Transform* b = MakeTransform("B");
+    Tween onB = DOMoveX(b, 5, 1.0f).SetEase(Ease::Linear);
+    for (int i = 0; i < 50; ++i) {
+        DOMoveX(a, float(i), 0.01f);
+        world.Frame(kStep); // each begins, replaces the one before or has finished
+    }
+    Tween first = DOMoveX(a, 10, 1.0f);
+    world.Frame(kStep);
+    Tween second = DOMoveX(a, -10, 1.0f);
+    world.Frame(kStep);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(second.IsActive());
+    EXPECT_TRUE(onB.IsActive()) << "the same property of another target is left alone";
+
+    // A destroyed target's tweens die; a new object (perhaps at the same address) starts clean.
+    engine::Destroy(a->gameObject());
+    world.Frame(kStep);
+    EXPECT_FALSE(second.IsActive());
+    Transform* c = MakeTransform("C");
+    Tween onC = DOMoveX(c, 1, 1.0f);
+    world.Frame(kStep);
+    EXPECT_TRUE(onC.IsActive());
+    EXPECT_TRUE(onB.IsActive());
+}
+
+TEST(TweenClaims, AHandleMayOutliveItsWorld) {
+    engine::Project::Reset();
+    Tween kept;
+    {
+        engine::World world;
+        engine::AddTweenSystems(world);
+        Transform* t = world.CreateObject("Prop")->transform();
+        kept = DOMoveX(t, 1, 1.0f);
+        world.Frame(kStep);
+        EXPECT_TRUE(kept.IsActive());
+    }
+    kept = Tween(); // the core goes after its system: nothing may reach back (ASan watches)
+    SUCCEED();
+}
+
 // One-axis and whole-vector tweens of one property: the newer owns the axes they share,
 // during its run and after it ends.
 TEST_F(TweenCoreTest, ANewerTweenWinsTheAxesItSharesWithAnOlderOne) {

@@ -1,0 +1,206 @@
+// Baked meshes kept by a hash of what the bake takes in (geometry and settings): in memory for
+// this process (start-up's check and the first load bake each level once between them) and,
+// when the app names a directory, in files there for the next run.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bumped whenever the bake itself changes, so older files miss.
+constexpr char kMagic[8] = {'C', 'A', 'T', 'N', 'A', 'V', '0', '1'};
+constexpr size_t kMemoryEntries = 16;
+
+struct Baked {
+    std::vector<unsigned char> blob; // Detour tile data
+    int polygons = 0;
+    std::string note; // the warning the bake logged, repeated on a hit
+};
+
+struct CacheState {
+    std::string dir;
+    std::unordered_map<uint64_t, Baked> memory;
+    int bakes = 0;
+};
+
+CacheState& Cache() {
+    static CacheState c;
+    return c;
+}
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+uint64_t FnvVector(uint64_t h, const std::vector<T>& v) {
+    uint64_t n = v.size();
+    h = Fnv(h, &n, sizeof(n));
+    return v.empty() ? h : Fnv(h, v.data(), v.size() * sizeof(T));
+}
+
+uint64_t KeyOf(const NavGeometry& g, const NavMeshBuildSettings& s) {
+    uint64_t h = Fnv(1469598103934665603ull, kMagic, sizeof(kMagic));
+    const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize};
+    h = Fnv(h, settings, sizeof(settings));
+    h = FnvVector(h, g.verts);
+    h = FnvVector(h, g.tris);
+    h = FnvVector(h, g.walkable);
+    h = Fnv(h, &g.boundsMin, sizeof(g.boundsMin));
+    return Fnv(h, &g.boundsMax, sizeof(g.boundsMax));
+}
+
+std::string FileOf(const std::string& dir, uint64_t key) {
+    char name[40];
+    std::snprintf(name, sizeof(name), "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return (fs::path(dir) / name).string();
+}
+
+// Header: magic, key, polygons, note length, blob length, checksum of note and blob.
+struct Header {
+    char magic[8];
+    uint64_t key;
+    int32_t polygons;
+    uint32_t noteSize;
+    uint64_t blobSize;
+    uint64_t checksum;
+};
+
+uint64_t Checksum(const Baked& b) {
+    uint64_t h = Fnv(1469598103934665603ull, b.note.data(), b.note.size());
+    return b.blob.empty() ? h : Fnv(h, b.blob.data(), b.blob.size());
+}
+
+// The file's mesh, or nothing: absent quietly, damaged with a warning naming the file.
+bool ReadFile(const std::string& path, uint64_t key, Baked& out) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return false;
+    auto damaged = [&](const std::string& what) {
+        Log::Warning(path + ": navigation cache file is damaged (" + what + "); baking the mesh again");
+        return false;
+    };
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return damaged("unreadable");
+    Header h;
+    if (bytes.size() < sizeof(h)) return damaged("shorter than its header");
+    std::memcpy(&h, bytes.data(), sizeof(h));
+    if (std::memcmp(h.magic, kMagic, sizeof(kMagic)) != 0) return damaged("not a navigation cache of this version");
+    if (h.key != key) return damaged("made for other geometry");
+    if (h.polygons <= 0 || uint64_t(h.noteSize) + h.blobSize != bytes.size() - sizeof(h) || h.blobSize == 0)
+        return damaged("sizes do not match the file");
+    Baked b;
+    b.polygons = h.polygons;
+    b.note.assign(reinterpret_cast<const char*>(bytes.data() + sizeof(h)), h.noteSize);
+    b.blob.assign(bytes.begin() + long(sizeof(h) + h.noteSize), bytes.end());
+    if (Checksum(b) != h.checksum) return damaged("checksum mismatch");
+    out = std::move(b);
+    return true;
+}
+
+void WriteFile(const std::string& dir, const std::string& path, uint64_t key, const Baked& b) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    Header h;
+    std::memcpy(h.magic, kMagic, sizeof(kMagic));
+    h.key = key;
+    h.polygons = b.polygons;
+    h.noteSize = uint32_t(b.note.size());
+    h.blobSize = b.blob.size();
+    h.checksum = Checksum(b);
+    // Written beside it and renamed: a run stopped half-way leaves no half file under the name.
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof(h));
+        out.write(b.note.data(), std::streamsize(b.note.size()));
+        out.write(reinterpret_cast<const char*>(b.blob.data()), std::streamsize(b.blob.size()));
+        if (!out) {
+            Log::Warning(tmp + ": cannot write the navigation cache; the next run bakes again");
+            fs::remove(tmp, ec);
+            return;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        Log::Warning(path + ": cannot write the navigation cache (" + ec.message() + "); the next run bakes again");
+        fs::remove(tmp, ec);
+    }
+}
+
+} // namespace
+
+void NavMeshData::SetCacheDirectory(const std::string& dir) {
+    Cache().dir = dir;
+    Cache().memory.clear();
+}
+
+int NavMeshData::Bakes() { return Cache().bakes; }
+
+std::unique_ptr<NavMeshData> NavMeshData::FromBlob(const std::vector<unsigned char>& blob, int polygons,
+                                                   const NavMeshBuildSettings& settings) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(blob.size()), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, blob.data(), blob.size());
+    std::unique_ptr<NavMeshData> out(new NavMeshData());
+    out->settings_ = settings;
+    out->polyCount_ = polygons;
+    out->mesh_ = dtAllocNavMesh();
+    if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, int(blob.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    out->query_ = dtAllocNavMeshQuery();
+    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, 4096))) return nullptr;
+    return out;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s) {
+    CacheState& cache = Cache();
+    std::vector<unsigned char> blob;
+    std::string note;
+    if (g.Empty() || !g.TooLarge().empty()) return Bake(g, s, blob, note); // refused there, as it says
+    uint64_t key = KeyOf(g, s);
+    auto reuse = [&](const Baked& b) -> std::unique_ptr<NavMeshData> {
+        auto mesh = FromBlob(b.blob, b.polygons, s);
+        if (mesh && !b.note.empty()) Log::Warning(b.note);
+        return mesh;
+    };
+    if (auto it = cache.memory.find(key); it != cache.memory.end())
+        if (auto mesh = reuse(it->second)) return mesh;
+    std::string path = cache.dir.empty() ? std::string() : FileOf(cache.dir, key);
+    Baked fromFile;
+    if (!path.empty() && ReadFile(path, key, fromFile)) {
+        if (auto mesh = reuse(fromFile)) {
+            if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
+            cache.memory[key] = std::move(fromFile);
+            return mesh;
+        }
+        Log::Warning(path + ": navigation cache file is damaged (Detour refused it); baking the mesh again");
+    }
+    ++cache.bakes;
+    auto mesh = Bake(g, s, blob, note);
+    if (!mesh) return mesh;
+    Baked b{std::move(blob), mesh->PolygonCount(), std::move(note)};
+    if (!path.empty()) WriteFile(cache.dir, path, key, b);
+    if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
+    cache.memory[key] = std::move(b);
+    return mesh;
+}
+
+} // namespace engine
