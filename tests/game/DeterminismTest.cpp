@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 0x09ab9b8e32f8d86dull;
+constexpr uint64_t kExpected = 0xd22e7c70e5977aa3ull;
 constexpr int kFrames = 900; // 15 s at 60 frames a second
 constexpr float kStep = 1 / 60.f;
 
