@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "ShippedContent.h"
+
 #include <cmath>
 #include <string>
 
@@ -26,12 +28,7 @@ constexpr float kStep = 1 / 60.f;
 class CharactersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        game::RegisterGameTypes(engine::TypeRegistry::Get());
-        engine::Project::Load(CATGAME_TEST_FIXTURES "/../../content");
-        engine::Prefab::ClearCache();
-        engine::Prefs::OpenInMemory();
-        engine::Prefs::DeleteAll();
+        gametest::UseShippedContent(false, CATGAME_TEST_FIXTURES "/../../content");
         engine::Handheld::ResetVibrationCount();
         engine::Random::InitState(77);
         engine::AddEngineSystems(world);

@@ -5,6 +5,8 @@
 // legitimately differs now.
 #include <gtest/gtest.h>
 
+#include "ShippedContent.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -71,14 +73,7 @@ void HashTree(Fnv& h, engine::GameObject& o) {
 class DeterminismTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        game::RegisterGameTypes(engine::TypeRegistry::Get());
-        engine::Project::Load(CATGAME_CONTENT_DIR);
-        engine::Prefab::ClearCache();
-        engine::Prefs::OpenInMemory();
-        engine::Prefs::DeleteAll();
-        engine::Prefs::SetInt(game::keys::FirstOpen, 1);
-        engine::Prefs::SetInt("StartCut", 1);
+        gametest::UseShippedContent(true);
         engine::Prefs::SetInt(game::keys::Quest, 3); // hit the granny: throws and chases
         engine::Application::Reset();
         engine::Controls::ClearOverrides();

@@ -2,6 +2,8 @@
 // every pick-up stands in the open and can be reached on foot from the cat's start.
 #include <gtest/gtest.h>
 
+#include "ShippedContent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -128,12 +130,7 @@ bool Solid(const glm::vec3& at, float radius) {
 class LevelsTest : public ::testing::TestWithParam<Level> {
 protected:
     void SetUp() override {
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        game::RegisterGameTypes(engine::TypeRegistry::Get());
-        engine::Project::Load(CATGAME_CONTENT_DIR);
-        engine::Prefab::ClearCache();
-        engine::Prefs::OpenInMemory();
-        engine::Prefs::DeleteAll();
+        gametest::UseShippedContent(false);
         engine::Application::Reset();
         engine::AddEngineSystems(world);
         logs = std::make_unique<engine::LogCapture>();

@@ -2,6 +2,8 @@
 // moving (furniture holds none for long) and no two agents ever stand inside each other.
 #include <gtest/gtest.h>
 
+#include "ShippedContent.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -30,14 +32,7 @@ struct Level {
 class WalkersInLevels : public ::testing::TestWithParam<Level> {
 protected:
     void SetUp() override {
-        engine::RegisterEngineTypes(engine::TypeRegistry::Get());
-        game::RegisterGameTypes(engine::TypeRegistry::Get());
-        engine::Project::Load(CATGAME_CONTENT_DIR);
-        engine::Prefab::ClearCache();
-        engine::Prefs::OpenInMemory();
-        engine::Prefs::DeleteAll();
-        engine::Prefs::SetInt(game::keys::FirstOpen, 1);
-        engine::Prefs::SetInt("StartCut", 1);
+        gametest::UseShippedContent(true);
         engine::Application::Reset();
         engine::Random::InitState(5);
         engine::AddEngineSystems(world);
