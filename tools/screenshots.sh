@@ -15,22 +15,24 @@ home=GameManager/Canvas/HomeScreen/MenuButtons
 # Stored state for a shot: KEY VALUE pairs written by the headless runner.
 prefs() {
     rm -rf "$data/prefs"
-    : >"$data/prefs.script"
+    echo "frames 2" >"$data/prefs.script" # the entry scene starts (a first launch's coins), then the shot's state
     while [ $# -gt 1 ]; do echo "pref set $1 $2" >>"$data/prefs.script"; shift 2; done
     ASAN_OPTIONS=detect_leaks=0 "$bin" --headless --data-dir "$data/prefs" --script "$data/prefs.script" >/dev/null
 }
+# The pictures show a player who answered the consent form long ago.
+sed 's/^  status: required .*/  status: not_required/' "$root/content/sandbox/default.yaml" >"$data/shots.yaml"
 shoot() { # OUT AFTER SCREEN [ARGS...]
     out=$1 after=$2 screen=$3
     shift 3
     xvfb-run -a -s "-screen 0 ${screen}x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
         ASAN_OPTIONS=detect_leaks=0 "$bin" --screenshot "$out" --after "$after" --mute \
-        --data-dir "$data/prefs" "$@"
+        --data-dir "$data/prefs" --sandbox "$data/shots.yaml" "$@"
     echo "wrote $out"
 }
 mkdir -p "$root/docs"
 d="$root/docs"
 prefs
-shoot "$d/menu.png" 2 1280x720
+shoot "$d/menu.png" 2 1280x720 --scene 1
 prefs CatCoins 1200 FirstSelection 1
 shoot "$d/menu_cats.png" 2 1280x720 --scene 1 --press $home/Cats --press "CatSelection/Content/Names/Pick 5"
 shoot "$d/menu_grannies.png" 2 1280x720 --scene 1 --press $home/Grannies --press GrannySelection/Content/Next
