@@ -30,12 +30,18 @@ bool FallGuard::Rescue(engine::Transform* t, Safe& safe) {
     return true;
 }
 
+FallGuard::Safe& FallGuard::SafeOf(engine::GameObject* o) {
+    Entry& e = safe_[o->InstanceId()];
+    if (!e.owner) e.owner = o;
+    return e.safe;
+}
+
 void FallGuard::LateUpdate() {
     engine::World& world = engine::World::Require();
     if (!std::isfinite(floorY)) return;
     for (ThirdPersonController* cat : world.FindObjectsOfType<ThirdPersonController>()) {
         engine::Transform* t = cat->transform();
-        Safe& safe = safe_[cat->gameObject()->InstanceId()];
+        Safe& safe = SafeOf(cat->gameObject());
         if (Rescue(t, safe)) {
             cat->StopFalling();
             continue;
@@ -51,7 +57,7 @@ void FallGuard::LateUpdate() {
     for (Item* item : world.FindObjectsOfType<Item>()) {
         if (!item->enabled()) continue; // broken: its pieces stay where they fell
         engine::Transform* t = item->transform();
-        Safe& safe = safe_[item->gameObject()->InstanceId()];
+        Safe& safe = SafeOf(item->gameObject());
         engine::Rigidbody* rb = item->GetComponent<engine::Rigidbody>();
         if (Rescue(t, safe)) {
             if (rb) {
@@ -64,6 +70,8 @@ void FallGuard::LateUpdate() {
         if (lying && (!rb || glm::length(rb->velocity()) < kRestSpeed) && engine::IsFinite(t->position()))
             safe = Safe{t->position(), true};
     }
+    // Broken and destroyed things would otherwise keep their entries for the whole session.
+    std::erase_if(safe_, [](const auto& entry) { return !entry.second.owner; });
 }
 
 void FallGuard::Register(engine::TypeRegistry& r) {

@@ -19,6 +19,8 @@ public:
     int rescues = 0;
 
     void LateUpdate() override;
+    // How many objects it keeps a safe point for.
+    size_t Tracked() const { return safe_.size(); }
 
     static void Register(engine::TypeRegistry& r);
 
@@ -27,8 +29,13 @@ private:
         glm::vec3 position{0};
         bool known = false;
     };
+    struct Entry {
+        engine::Ref<engine::GameObject> owner; // empty once the object is gone
+        Safe safe;
+    };
     bool Rescue(engine::Transform* t, Safe& safe);
-    std::unordered_map<uint64_t, Safe> safe_;
+    Safe& SafeOf(engine::GameObject* o);
+    std::unordered_map<uint64_t, Entry> safe_;
 };
 
 } // namespace game

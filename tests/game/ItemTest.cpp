@@ -322,4 +322,9 @@ TEST_F(ItemTest, FallGuardPutsAFallenItemBackWhereItLay) {
     Run(0.04f);
     EXPECT_EQ(guard->rescues, 2);
     EXPECT_NEAR(glm::distance(held->transform()->position(), glm::vec3(0, 1.5f, 2)), 0, 0.02f);
+    // A destroyed item's safe point goes with it: a long session does not pile them up.
+    size_t tracked = guard->Tracked();
+    world.Destroy(held);
+    Run(0.04f);
+    EXPECT_EQ(guard->Tracked(), tracked - 1);
 }
