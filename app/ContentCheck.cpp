@@ -1,11 +1,17 @@
 #include "app/ContentCheck.h"
 
 #include <algorithm>
+#include <optional>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Hash.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
@@ -47,7 +53,82 @@ void CheckNavigation(const engine::Scene& scene) {
         throw engine::DataError(scene.path + ":0: navigation: the walkable static geometry gives no navigation mesh");
 }
 
+// Bumped whenever the check learns a new rule, so content passed by an older one is checked again.
+constexpr char kStampHeader[] = "catgame content check 1";
+
+// The stamp's hash, or nothing when absent; a damaged stamp is reported and not trusted.
+std::optional<uint64_t> ReadStamp(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string header = std::string(kStampHeader) + "\n";
+    const size_t digits = 16;
+    bool ok = text.size() == header.size() + digits + 1 && text.compare(0, header.size(), header) == 0 &&
+              text.back() == '\n' &&
+              text.find_first_not_of("0123456789abcdef", header.size()) == header.size() + digits;
+    if (!ok) {
+        engine::Log::Warning(path + ": the content check stamp is damaged; checking the content again");
+        return std::nullopt;
+    }
+    return std::stoull(text.substr(header.size(), digits), nullptr, 16);
+}
+
+void WriteStamp(const std::string& path, uint64_t hash) {
+    char line[40];
+    std::snprintf(line, sizeof(line), "%016llx\n", static_cast<unsigned long long>(hash));
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    // Written beside it and renamed: a stopped run leaves no half stamp under the name.
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << kStampHeader << "\n" << line;
+        if (!out) {
+            engine::Log::Warning(tmp + ": cannot write the content check stamp; the next start checks again");
+            fs::remove(tmp, ec);
+            return;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        engine::Log::Warning(path + ": cannot write the content check stamp (" + ec.message() + ")");
+        fs::remove(tmp, ec);
+    }
+}
+
 } // namespace
+
+uint64_t ContentHash(const std::string& root) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fe;
+        if (it->is_regular_file(fe)) files.push_back(fs::relative(it->path(), root, fe).generic_string());
+    }
+    if (ec) throw engine::DataError(root + ":0: cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    uint64_t h = engine::Fnv1a(engine::kFnvOffset, kStampHeader, sizeof(kStampHeader));
+    std::vector<char> bytes;
+    for (auto& rel : files) {
+        std::ifstream in(fs::path(root) / rel, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) throw engine::DataError(root + "/" + rel + ":0: cannot read the file");
+        uint64_t size = bytes.size();
+        h = engine::Fnv1a(h, rel.c_str(), rel.size() + 1); // with its terminator: names cannot run into bytes
+        h = engine::Fnv1a(h, &size, sizeof(size));
+        h = engine::Fnv1a(h, bytes.data(), bytes.size());
+    }
+    return h;
+}
+
+void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile) {
+    uint64_t hash = ContentHash(root);
+    if (ReadStamp(stampFile) == hash) return;
+    CheckContent(root);
+    WriteStamp(stampFile, hash);
+}
 
 void CheckContent(const std::string& root) {
     for (auto& file : YamlFilesUnder(root + "/prefabs")) engine::Prefab::FromFile(file);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -9,5 +10,13 @@ namespace app {
 // the type registration come first. Throws engine::DataError ("file:line: what") at the first
 // bad file, so that bad content is refused before the first frame rather than when reached.
 void CheckContent(const std::string& root);
+
+// CheckContent, skipped when `stampFile` records that this exact content (every file's path
+// and bytes under root) already passed; the stamp is written only after a full pass. A stamp
+// that cannot be read as one is reported and the content checked again.
+void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile);
+
+// The hash the stamp records (FNV-1a 64); throws DataError when a file cannot be read.
+uint64_t ContentHash(const std::string& root);
 
 } // namespace app

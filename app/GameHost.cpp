@@ -132,7 +132,8 @@ bool GameHost::Start() {
     }
     RegisterAllTypes();
     try {
-        CheckContent(content);
+        // A start after one that passed this exact content skips the check (a changed file makes it run again).
+        CheckContentUnlessStamped(content, (std::filesystem::path(dataDir) / "content-checked").string());
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("content refused: ") + e.what());
         return false;

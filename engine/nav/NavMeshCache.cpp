@@ -11,6 +11,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
@@ -41,11 +42,7 @@ CacheState& Cache() {
     return c;
 }
 
-uint64_t Fnv(uint64_t h, const void* data, size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
+uint64_t Fnv(uint64_t h, const void* data, size_t n) { return Fnv1a(h, data, n); }
 
 template <class T>
 uint64_t FnvVector(uint64_t h, const std::vector<T>& v) {
@@ -55,7 +52,7 @@ uint64_t FnvVector(uint64_t h, const std::vector<T>& v) {
 }
 
 uint64_t KeyOf(const NavGeometry& g, const NavMeshBuildSettings& s) {
-    uint64_t h = Fnv(1469598103934665603ull, kMagic, sizeof(kMagic));
+    uint64_t h = Fnv(kFnvOffset, kMagic, sizeof(kMagic));
     const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize};
     h = Fnv(h, settings, sizeof(settings));
     h = FnvVector(h, g.verts);
@@ -82,7 +79,7 @@ struct Header {
 };
 
 uint64_t Checksum(const Baked& b) {
-    uint64_t h = Fnv(1469598103934665603ull, b.note.data(), b.note.size());
+    uint64_t h = Fnv(kFnvOffset, b.note.data(), b.note.size());
     return b.blob.empty() ? h : Fnv(h, b.blob.data(), b.blob.size());
 }
 

@@ -1,5 +1,8 @@
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -37,6 +40,32 @@ void BuiltIns(ProjectState& s) {
     s.scenePaths.clear();
     s.sceneNames.clear();
 }
+bool KeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The scene's `name:` read from the head of the file, as the files we write put it: comment
+// and blank lines, then `name: Plain words` at the left margin, then the next top-level key.
+// Anything else (quotes, a multi-line value, a later key, markers) gives nothing and the
+// caller parses the whole file, so the answer is always what yaml-cpp would read.
+std::optional<std::string> ScanSceneName(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line) && (line.empty() || line == "\r" || line[0] == '#')) {}
+    if (!in || line.rfind("name: ", 0) != 0) return std::nullopt;
+    std::string value = line.substr(6);
+    if (size_t hash = value.find(" #"); hash != std::string::npos) value.resize(hash);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.pop_back();
+    if (value.empty() || !KeyChar(value[0]) || value == "null" || value == "Null" || value == "NULL") return std::nullopt;
+    for (char c : value)
+        if (!KeyChar(c) && c != ' ' && c != '-' && c != '.') return std::nullopt;
+    std::string next;
+    if (!std::getline(in, next) || next.empty() || !KeyChar(next[0])) return std::nullopt;
+    size_t colon = 0;
+    while (colon < next.size() && KeyChar(next[colon])) ++colon;
+    if (next.compare(colon, 1, ":") != 0 || (colon + 1 < next.size() && next[colon + 1] != ' ' && next[colon + 1] != '\r'))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 void Project::Reset() {
@@ -78,9 +107,13 @@ void Project::Load(const std::string& contentRoot) {
             std::error_code ec; // a name too long or a symlink loop is an error here, not an exception
             if (!std::filesystem::exists(path, ec))
                 ctx.Fail(s, "no scene file '" + rel + "'" + (ec ? " (" + ec.message() + ")" : std::string()));
-            YAML::Node sceneDoc = SceneBuilder::LoadYaml(path);
+            std::optional<std::string> name = ScanSceneName(path);
+            if (!name) {
+                YAML::Node sceneDoc = SceneBuilder::LoadYaml(path);
+                name = sceneDoc["name"] ? sceneDoc["name"].Scalar() : std::filesystem::path(rel).stem().string();
+            }
             next.scenePaths.push_back(path);
-            next.sceneNames.push_back(sceneDoc["name"] ? sceneDoc["name"].Scalar() : std::filesystem::path(rel).stem().string());
+            next.sceneNames.push_back(*name);
         }
     }
     State() = std::move(next);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ContentCheck.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -91,6 +92,62 @@ TEST(ContentAtStart, EveryContentFileIsCheckedBeforeTheFirstFrame) {
     }
     ContentCopy good;
     EXPECT_TRUE(good.Start());
+}
+
+// A start after one that passed the same content skips the check; any edit, or a stamp that
+// cannot be read as one, brings it back.
+TEST(ContentAtStart, AStampSkipsTheCheckOnlyForContentThatPassed) {
+    ContentCopy copy;
+    fs::path stamp = copy.root / "data" / "content-checked";
+    ASSERT_TRUE(copy.Start());
+    ASSERT_TRUE(fs::exists(stamp));
+    std::string passed = ReadAll(stamp);
+
+    // Edited after the pass: checked again and refused, and the stamp of the good content stays.
+    copy.Replace("scenes/menu.yaml", "      - {type: AudioListener}", "      - {type: Nope}");
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(copy.Start());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "scenes/menu.yaml:9: unknown component 'Nope'"));
+    }
+    EXPECT_EQ(ReadAll(stamp), passed);
+
+    // The stamp is what skips the check: one made for this bad content lets it start.
+    std::string hex = "0123456789abcdef";
+    uint64_t hash = app::ContentHash((copy.root / "content").string());
+    std::string digits;
+    for (int shift = 60; shift >= 0; shift -= 4) digits += hex[(hash >> shift) & 15];
+    std::string header = "catgame content check 1\n";
+    std::ofstream(stamp, std::ios::trunc) << header << digits << "\n";
+    EXPECT_TRUE(copy.Start());
+
+    std::string near = digits;
+    near[15] = near[15] == '0' ? '1' : '0';
+    std::string upper = digits;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        const char* name;
+        std::string text;
+        bool damaged;
+    } stamps[] = {
+        {"another content's hash", header + near + "\n", false},
+        {"empty", "", true},
+        {"cut short", header + digits.substr(0, 15) + "\n", true},
+        {"no line end", header + digits, true},
+        {"one digit more", header + digits + "0\n", true},
+        {"words after it", header + digits + "\nok\n", true},
+        {"capital digits", header + upper + "\n", upper != digits},
+        {"another header", "catgame content check 0\n" + digits + "\n", true},
+        {"the hash alone", digits + "\n", true},
+    };
+    for (auto& c : stamps) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(stamp, std::ios::trunc | std::ios::binary) << c.text;
+        engine::LogCapture log;
+        EXPECT_FALSE(copy.Start());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown component 'Nope'"));
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "content check stamp is damaged"), c.damaged);
+    }
 }
 
 TEST(ContentAtStart, OddContentFoldersAndOptionsAreNamed) {

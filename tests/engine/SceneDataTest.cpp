@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "CoreTestTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/YamlFile.h"
 
 using namespace engine;
 
@@ -170,4 +175,53 @@ TEST_F(SceneDataTest, SetterFieldsTakeValuesAndRefuseReferences) {
     EXPECT_EQ(g->sets, 1);
     EXPECT_THROW(r.Add<Gauge>("Gauge").Setter("target", &Gauge::SetTarget), std::logic_error);
     EXPECT_THROW(r.Add<Gauge>("Gauge").Setter("points", &Gauge::SetPoints), std::logic_error);
+}
+
+// The build list learns scene names from the files' heads; whatever the head looks like, the
+// name must be the one a full read of the file gives (else the file's name without .yaml).
+TEST_F(SceneDataTest, BuildListNamesAreThoseOfAFullRead) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("scenenames-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    const char* heads[] = {
+        "name: Entry\nobjects: []\n",
+        "# a comment\n\n# another\nname: Cat Main GamePlay_OfficeEnv\nobjects: []\n",
+        "name: Entry # the first scene\nobjects: []\n",
+        "name: Entry\r\nobjects: []\r\n",
+        "name: v1.2-final\nsettings: {}\n",
+        "name: Two\n  lines\nobjects: []\n",
+        "name: Two\n\n  paragraphs\nobjects: []\n",
+        "name:  Two  spaces \nobjects: []\n",
+        "name: 'Quoted # not a comment'\nobjects: []\n",
+        "name: \"Tab\\there\"\nobjects: []\n",
+        "name: a:b\nobjects: []\n",
+        "name: &anchor Anchored\nobjects: []\n",
+        "name: ~\nobjects: []\n",
+        "name: null\nobjects: []\n",
+        "name: Entry\nobjects: []\nname2: x\n",
+        "name: >\n  Folded\nobjects: []\n",
+        "name: Flow\n? objects\n: []\n",
+        "objects: []\nname: Later\n",
+        "objects: []\n",
+        " name: Indented\n",
+    };
+    std::string build = "scenes:\n";
+    for (size_t i = 0; i < std::size(heads); ++i) {
+        std::string file = "s" + std::to_string(i) + ".yaml";
+        std::ofstream(dir / "scenes" / file, std::ios::binary) << heads[i];
+        build += "  - " + file + "\n";
+    }
+    std::ofstream(dir / "build.yaml") << build;
+    Project::Load(dir.string());
+    ASSERT_EQ(Project::SceneCount(), int(std::size(heads)));
+    for (size_t i = 0; i < std::size(heads); ++i) {
+        SCOPED_TRACE(heads[i]);
+        std::string path = (dir / "scenes" / ("s" + std::to_string(i) + ".yaml")).string();
+        YAML::Node doc = ReadYamlFile(path);
+        std::string expected = doc["name"] ? doc["name"].Scalar() : "s" + std::to_string(i);
+        EXPECT_EQ(Project::SceneNameAt(int(i)), expected);
+    }
+    Project::Reset();
+    fs::remove_all(dir);
 }
