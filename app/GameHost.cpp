@@ -102,6 +102,8 @@ bool GameHost::Start() {
     services::Analytics::SetDataDir(dataDir);
     // Baked navigation meshes for the next start (keyed by geometry and settings).
     engine::NavMeshData::SetCacheDirectory((std::filesystem::path(dataDir) / "navcache").string());
+    // The window's loads do not wait for a bake; headless runs do, to repeat exactly.
+    engine::NavMeshSystem::SetBackgroundBakes(!options_.headless);
     // The window's session keeps its whole log where the player can find it; the last one only.
     if (!options_.headless && options_.logFile.empty()) {
         std::string path = (std::filesystem::path(dataDir) / "catgame.log").string();

@@ -422,6 +422,22 @@ NavMeshSystem* NavMeshSystem::Current() {
     return w ? w->GetSystem<NavMeshSystem>() : nullptr;
 }
 
+namespace {
+bool backgroundBakes = false; // set by the app before its world exists
+} // namespace
+
+void NavMeshSystem::SetBackgroundBakes(bool on) { backgroundBakes = on; }
+
+NavMeshSystem::~NavMeshSystem() = default;
+
+void NavMeshSystem::OnFrameStart() {
+    std::erase_if(dropped_, [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    if (baking_.valid() && baking_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        auto bake = baking_.get();
+        Use(bake->Finish());
+    }
+}
+
 void NavMeshSystem::OnSceneLoaded(Scene& scene) {
     settings_ = NavMeshBuildSettings::FromSceneSettings(SceneSettings(scene), scene.path.empty() ? scene.name : scene.path);
     Rebake();
@@ -433,14 +449,34 @@ void NavMeshSystem::Rebake() { Rebake(settings_); }
 
 void NavMeshSystem::Rebake(const NavMeshBuildSettings& settings) {
     settings_ = settings;
-    data_.reset();
+    DropBake();
+    NavMeshData::Found found;
+    if (World* w = World::Current()) found = NavMeshData::Find(NavMeshSource::Collect(*w), settings_);
+    if (found.bake && backgroundBakes) {
+        baking_ = std::async(std::launch::async, [bake = std::move(found.bake)]() mutable {
+            bake->Run();
+            return std::move(bake);
+        });
+    } else if (found.bake) {
+        found.bake->Run();
+        found.mesh = found.bake->Finish();
+    }
+    Use(std::move(found.mesh));
+}
+
+void NavMeshSystem::Use(std::unique_ptr<NavMeshData> data) {
+    data_ = std::move(data);
     ++generation_;
-    if (World* w = World::Current()) data_ = NavMeshData::Build(NavMeshSource::Collect(*w), settings_);
     for (auto& a : std::vector<Ref<NavMeshAgent>>(agents_))
         if (a && a->isActiveAndEnabled()) a->Relocate(*this);
 }
 
+void NavMeshSystem::DropBake() {
+    if (baking_.valid()) dropped_.push_back(std::move(baking_));
+}
+
 void NavMeshSystem::Clear() {
+    DropBake();
     data_.reset();
     ++generation_;
 }

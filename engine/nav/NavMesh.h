@@ -1,6 +1,7 @@
 #pragma once
 // Baked navigation mesh (Recast/Detour behind this header) and its queries.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ class dtNavMeshQuery;
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshData;
+
+// A bake the cache could not answer, split off so it can run away from the main thread:
+// Run reads and writes only this object (its own copy of the input); Finish, on the main
+// thread, keeps the mesh in the cache as Build does and hands it over.
 
 // Agent size and grid of one bake; read from a scene's `settings:` map.
 struct NavMeshBuildSettings {
@@ -32,6 +38,23 @@ struct NavMeshBuildSettings {
     // A missing key keeps its default; a bad value is logged with file:line and
     // keeps its default too (the scene is already loaded by then).
     static NavMeshBuildSettings FromSceneSettings(const YAML::Node& settings, const std::string& file);
+};
+
+class PendingNavBake {
+public:
+    void Run();
+    std::unique_ptr<NavMeshData> Finish();
+
+private:
+    friend class NavMeshData;
+    PendingNavBake(NavGeometry geometry, const NavMeshBuildSettings& settings, uint64_t key, std::string file);
+    NavGeometry geometry_;
+    NavMeshBuildSettings settings_;
+    uint64_t key_;
+    std::string file_;
+    std::unique_ptr<NavMeshData> mesh_;
+    std::vector<unsigned char> blob_;
+    std::string note_;
 };
 
 struct NavMeshHit {
@@ -58,6 +81,13 @@ public:
     // A bake of the same geometry and settings is reused: from memory, else from the cache
     // directory when one is set (a damaged cache file is reported and baked again).
     static std::unique_ptr<NavMeshData> Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
+    // Build's first half: the mesh when memory or the cache directory holds it (or null when the
+    // geometry gives none), else the bake still to do.
+    struct Found {
+        std::unique_ptr<NavMeshData> mesh;
+        std::unique_ptr<PendingNavBake> bake;
+    };
+    static Found Find(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
     // Where baked meshes are kept between runs ("" for memory only); forgets what memory holds.
     static void SetCacheDirectory(const std::string& dir);
     // Real bakes so far in this process (the cache's tests read it).
@@ -81,6 +111,7 @@ public:
     bool MoveAlong(uint64_t& poly, const glm::vec3& from, const glm::vec3& to, int areaMask, glm::vec3& out) const;
 
 private:
+    friend class PendingNavBake;
     NavMeshData() = default;
     static std::unique_ptr<NavMeshData> Bake(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
                                              std::vector<unsigned char>& blob, std::string& note);
@@ -110,8 +141,20 @@ struct NavMesh {
 // Bakes the mesh when a scene loads and moves every enabled NavMeshAgent after
 // Update (System::AfterUpdate), so destinations set in Update take effect the
 // same frame and LateUpdate (cameras) sees the agents' final poses.
+//
+// A bake the cache misses takes a big level longer than a load may block. With background
+// bakes on (the desktop player) it runs on a worker thread with its own copy of the input;
+// until it is swapped in at a frame start, on the main thread, the scene has no mesh and
+// agents and queries act as off the mesh. Off (headless runs, tests) the bake is done on the
+// spot, so a seeded run gives the same frames whatever the machine's speed.
 class NavMeshSystem : public System {
 public:
+    ~NavMeshSystem() override; // waits for a bake still running
+    static void SetBackgroundBakes(bool on);
+    // A background bake has not been swapped in yet.
+    bool Baking() const { return baking_.valid(); }
+
+    void OnFrameStart() override;
     void OnSceneLoaded(Scene& scene) override;
     void OnSceneUnloading(Scene& scene) override;
     void AfterUpdate() override;
@@ -136,7 +179,12 @@ public:
     static NavMeshSystem* Current();
 
 private:
+    void Use(std::unique_ptr<NavMeshData> data);
+    void DropBake();
     std::unique_ptr<NavMeshData> data_;
+    std::future<std::unique_ptr<PendingNavBake>> baking_;
+    // Bakes made stale by a reload, kept until their threads end (a future of std::async joins).
+    std::vector<std::future<std::unique_ptr<PendingNavBake>>> dropped_;
     NavMeshBuildSettings settings_;
     uint64_t generation_ = 1;
     std::vector<Ref<NavMeshAgent>> agents_;

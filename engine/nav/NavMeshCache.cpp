@@ -167,11 +167,15 @@ std::unique_ptr<NavMeshData> NavMeshData::FromBlob(const std::vector<unsigned ch
     return out;
 }
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s) {
+NavMeshData::Found NavMeshData::Find(const NavGeometry& g, const NavMeshBuildSettings& s) {
     CacheState& cache = Cache();
-    std::vector<unsigned char> blob;
-    std::string note;
-    if (g.Empty() || !g.TooLarge().empty()) return Bake(g, s, blob, note); // refused there, as it says
+    Found found;
+    if (g.Empty() || !g.TooLarge().empty()) { // refused there, as it says
+        std::vector<unsigned char> blob;
+        std::string note;
+        found.mesh = Bake(g, s, blob, note);
+        return found;
+    }
     uint64_t key = KeyOf(g, s);
     auto reuse = [&](const Baked& b) -> std::unique_ptr<NavMeshData> {
         auto mesh = FromBlob(b.blob, b.polygons, s);
@@ -179,25 +183,42 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
         return mesh;
     };
     if (auto it = cache.memory.find(key); it != cache.memory.end())
-        if (auto mesh = reuse(it->second)) return mesh;
+        if ((found.mesh = reuse(it->second))) return found;
     std::string path = cache.dir.empty() ? std::string() : FileOf(cache.dir, key);
     Baked fromFile;
     if (!path.empty() && ReadFile(path, key, fromFile)) {
-        if (auto mesh = reuse(fromFile)) {
+        if ((found.mesh = reuse(fromFile))) {
             if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
             cache.memory[key] = std::move(fromFile);
-            return mesh;
+            return found;
         }
         Log::Warning(path + ": navigation cache file is damaged (Detour refused it); baking the mesh again");
     }
     ++cache.bakes;
-    auto mesh = Bake(g, s, blob, note);
-    if (!mesh) return mesh;
-    Baked b{std::move(blob), mesh->PolygonCount(), std::move(note)};
-    if (!path.empty()) WriteFile(cache.dir, path, key, b);
+    found.bake.reset(new PendingNavBake(g, s, key, path));
+    return found;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s) {
+    Found found = Find(g, s);
+    if (!found.bake) return std::move(found.mesh);
+    found.bake->Run();
+    return found.bake->Finish();
+}
+
+PendingNavBake::PendingNavBake(NavGeometry geometry, const NavMeshBuildSettings& settings, uint64_t key, std::string file)
+    : geometry_(std::move(geometry)), settings_(settings), key_(key), file_(std::move(file)) {}
+
+void PendingNavBake::Run() { mesh_ = NavMeshData::Bake(geometry_, settings_, blob_, note_); }
+
+std::unique_ptr<NavMeshData> PendingNavBake::Finish() {
+    if (!mesh_) return nullptr;
+    CacheState& cache = Cache();
+    Baked b{std::move(blob_), mesh_->PolygonCount(), std::move(note_)};
+    if (!file_.empty()) WriteFile(fs::path(file_).parent_path().string(), file_, key_, b);
     if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
-    cache.memory[key] = std::move(b);
-    return mesh;
+    cache.memory[key_] = std::move(b);
+    return std::move(mesh_);
 }
 
 } // namespace engine

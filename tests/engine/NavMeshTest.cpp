@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -541,4 +542,84 @@ TEST(NavMeshCache, ADamagedFileIsReportedAndBakedAgain) {
         EXPECT_TRUE(NavMeshData::Build(Room(), s));
         EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
     }
+}
+
+namespace {
+// Background bakes on for one test; the suite's other worlds bake on the spot.
+struct BackgroundBakes {
+    BackgroundBakes() { NavMeshSystem::SetBackgroundBakes(true); }
+    ~BackgroundBakes() { NavMeshSystem::SetBackgroundBakes(false); }
+};
+
+// Frames until the bake is swapped in (a bound so a bake that never ends fails, not hangs).
+void FramesUntilBaked(World& world, NavMeshSystem& nav) {
+    for (int i = 0; i < 10000 && nav.Baking(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Frame(1 / 60.f);
+    }
+    ASSERT_FALSE(nav.Baking());
+}
+} // namespace
+
+TEST(NavMeshBackgroundBake, TheSceneRunsWithoutAMeshUntilTheBakeIsSwappedInAtAFrameStart) {
+    Project::Reset();
+    RegisterEngineTypes(TypeRegistry::Get());
+    NavGeometry room;
+    {
+        World w; // no nav system: the room's geometry only
+        w.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        room = NavMeshSource::Collect(w);
+    }
+    NavMeshData::SetCacheDirectory("");
+    auto spot = NavMeshData::Build(room, NavMeshBuildSettings{}); // baked on the spot, for comparison
+    CacheDir cache; // empty, and memory forgotten: the room misses
+    BackgroundBakes on;
+    {
+        World world;
+        AddNavSystems(world);
+        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        auto* nav = world.GetSystem<NavMeshSystem>();
+        GameObject* o = world.CreateObject("Agent");
+        o->transform()->SetPosition({-4, 0, 0});
+        auto* agent = o->AddComponent<NavMeshAgent>();
+        ASSERT_TRUE(nav->Baking());
+        EXPECT_EQ(nav->Data(), nullptr);
+        EXPECT_FALSE(NavMesh::SamplePosition({-4, 0, 0}, 1.0f));
+        EXPECT_FALSE(agent->isOnNavMesh());
+        EXPECT_FALSE(agent->SetDestination({4, 0, 0}));
+
+        FramesUntilBaked(world, *nav);
+        ASSERT_TRUE(nav->Data());
+        ASSERT_TRUE(spot);
+        EXPECT_EQ(nav->Data()->PolygonCount(), spot->PolygonCount());
+        EXPECT_EQ(Around(*nav->Data()), Around(*spot));
+        EXPECT_TRUE(agent->isOnNavMesh()) << "agents are placed when the mesh arrives";
+        EXPECT_TRUE(agent->SetDestination({4, 0, 0}));
+        EXPECT_EQ(cache.Files().size(), 1u) << "the worker's mesh is kept for the next load";
+
+        // Loaded again from the cache: no bake, the mesh at once.
+        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        EXPECT_FALSE(nav->Baking());
+        EXPECT_TRUE(nav->Data());
+    }
+    {
+        // A bake made stale by the next load is never swapped in; a world closed mid-bake waits for it.
+        NavMeshData::SetCacheDirectory("");
+        World world;
+        AddNavSystems(world);
+        auto* nav = world.GetSystem<NavMeshSystem>();
+        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        ASSERT_TRUE(nav->Baking());
+        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/empty.yaml");
+        EXPECT_FALSE(nav->Baking());
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.Frame(1 / 60.f);
+        }
+        EXPECT_EQ(nav->Data(), nullptr);
+        NavMeshData::SetCacheDirectory("");
+        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        EXPECT_TRUE(nav->Baking());
+    }
+    Project::Reset();
 }
