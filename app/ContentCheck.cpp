@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <vector>
 
@@ -40,17 +41,16 @@ std::vector<std::string> YamlFilesUnder(const std::string& dir) {
     return out;
 }
 
-void CheckNavigation(const engine::Scene& scene) {
+// The scene's bake when it has walkable static geometry (the cache may answer at once).
+std::optional<engine::NavMeshData::Found> FindNavigation(const engine::Scene& scene) {
     engine::NavGeometry g;
     for (auto& root : scene.Roots()) engine::NavMeshSource::CollectFrom(*root, g);
     if (std::string why = g.TooLarge(); !why.empty())
         throw engine::DataError(scene.path + ":0: navigation: " + why);
     bool walkable = std::find(g.walkable.begin(), g.walkable.end(), 1) != g.walkable.end();
-    if (!walkable) return;
-    // Agents of a scene whose bake fails would stand still for ever.
+    if (!walkable) return std::nullopt;
     auto settings = engine::NavMeshBuildSettings::FromSceneSettings(engine::SceneSettings(scene), scene.path);
-    if (!engine::NavMeshData::Build(g, settings))
-        throw engine::DataError(scene.path + ":0: navigation: the walkable static geometry gives no navigation mesh");
+    return engine::NavMeshData::Find(g, settings);
 }
 
 // Bumped whenever the check learns a new rule, so content passed by an older one is checked again.
@@ -105,7 +105,7 @@ uint64_t ContentHash(const std::string& root) {
     fs::recursive_directory_iterator it(root, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code fe;
-        if (it->is_regular_file(fe)) files.push_back(fs::relative(it->path(), root, fe).generic_string());
+        if (it->is_regular_file(fe)) files.push_back(it->path().lexically_relative(root).generic_string());
     }
     if (ec) throw engine::DataError(root + ":0: cannot list the folder: " + ec.message());
     std::sort(files.begin(), files.end());
@@ -138,9 +138,26 @@ void CheckContent(const std::string& root) {
     std::error_code ec;
     if (fs::exists(root + "/audio.yaml", ec)) engine::AudioClip::LoadCatalog(root + "/audio.yaml");
     if (fs::exists(root + "/materials.yaml", ec)) engine::Material::LoadCatalog(root + "/materials.yaml");
+    // The levels' bakes, the slow part, run side by side while the scenes are read; each works
+    // on its own copy of its input and is kept in the cache here, on this thread.
+    struct Bake {
+        std::string scene;
+        std::unique_ptr<engine::NavMeshData> mesh;
+        std::future<std::unique_ptr<engine::PendingNavBake>> running;
+    };
+    std::vector<Bake> bakes;
     for (int i = 0; i < engine::Project::SceneCount(); ++i) {
         auto scene = engine::SceneBuilder::Parse(engine::Project::ScenePath(i));
-        CheckNavigation(*scene);
+        auto found = FindNavigation(*scene);
+        if (!found) continue;
+        Bake b{scene->path, std::move(found->mesh), {}};
+        if (found->bake) b.running = engine::PendingNavBake::RunAway(std::move(found->bake));
+        bakes.push_back(std::move(b));
+    }
+    for (auto& b : bakes) {
+        if (b.running.valid()) b.mesh = b.running.get()->Finish();
+        // Agents of a scene whose bake fails would stand still for ever.
+        if (!b.mesh) throw engine::DataError(b.scene + ":0: navigation: the walkable static geometry gives no navigation mesh");
     }
 }
 

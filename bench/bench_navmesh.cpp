@@ -1,9 +1,12 @@
-// Baking the navigation mesh of a 20 x 20 m furnished level, and path queries on it.
+// Baking the navigation mesh of a 20 x 20 m furnished level, and path queries on it; how long
+// a load of a 40 x 40 m level with an empty cache blocks, baking on the spot or on a worker.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,21 +27,24 @@ void AddBox(World& world, Transform* parent, const glm::vec3& at, const glm::vec
     b->walkable = walkable;
 }
 
-// Floor, four walls and 30 pieces of furniture of assorted sizes (a few low enough to step on).
-void BuildLevel(World& world) {
+// Floor, four walls and furniture of assorted sizes (a few low enough to step on): 20 m with 30
+// pieces, larger levels with as many per square metre.
+void BuildLevel(World& world, float side = 20) {
     GameObject* level = world.CreateObject("Level");
     level->isStatic = true;
     Transform* root = level->transform();
-    AddBox(world, root, {0, -0.1f, 0}, {20, 0.2f, 20}, 0, true);
-    AddBox(world, root, {0, 1.25f, 10}, {20, 2.5f, 0.2f}, 0, false);
-    AddBox(world, root, {0, 1.25f, -10}, {20, 2.5f, 0.2f}, 0, false);
-    AddBox(world, root, {10, 1.25f, 0}, {0.2f, 2.5f, 20}, 0, false);
-    AddBox(world, root, {-10, 1.25f, 0}, {0.2f, 2.5f, 20}, 0, false);
+    float h = side / 2;
+    AddBox(world, root, {0, -0.1f, 0}, {side, 0.2f, side}, 0, true);
+    AddBox(world, root, {0, 1.25f, h}, {side, 2.5f, 0.2f}, 0, false);
+    AddBox(world, root, {0, 1.25f, -h}, {side, 2.5f, 0.2f}, 0, false);
+    AddBox(world, root, {h, 1.25f, 0}, {0.2f, 2.5f, side}, 0, false);
+    AddBox(world, root, {-h, 1.25f, 0}, {0.2f, 2.5f, side}, 0, false);
     RandomSource rng(7);
-    for (int i = 0; i < 30; ++i) {
-        float h = i % 5 == 0 ? 0.25f : rng.Range(0.4f, 1.8f);
-        glm::vec3 size(rng.Range(0.4f, 2.0f), h, rng.Range(0.4f, 2.0f));
-        glm::vec3 at(rng.Range(-8.5f, 8.5f), h * 0.5f, rng.Range(-8.5f, 8.5f));
+    int pieces = int(30 * side * side / 400);
+    for (int i = 0; i < pieces; ++i) {
+        float y = i % 5 == 0 ? 0.25f : rng.Range(0.4f, 1.8f);
+        glm::vec3 size(rng.Range(0.4f, 2.0f), y, rng.Range(0.4f, 2.0f));
+        glm::vec3 at(rng.Range(-h + 1.5f, h - 1.5f), y * 0.5f, rng.Range(-h + 1.5f, h - 1.5f));
         AddBox(world, root, at, size, rng.Range(0.0f, 90.0f), true);
     }
 }
@@ -79,6 +85,36 @@ void BM_CachedFurnishedLevel(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_CachedFurnishedLevel)->Unit(benchmark::kMillisecond);
+
+// A load of a 40 x 40 m level whose mesh no cache holds: the time the load blocks (what a load's
+// scene-loaded step does: collect, look up, bake). 0 bakes on the spot as headless runs do,
+// 1 on a worker as the desktop player does; the time the mesh arrives is `mesh_ms`.
+void BM_LoadLevel40mEmptyCache(benchmark::State& state) {
+    Log::SetStderr(false);
+    NavMeshSystem::SetBackgroundBakes(state.range(0) == 1);
+    World world;
+    auto* nav = world.AddSystem<NavMeshSystem>();
+    BuildLevel(world, 40);
+    double meshMs = 0;
+    int polys = 0;
+    for (auto _ : state) {
+        NavMeshData::SetCacheDirectory(""); // empty cache each time
+        auto start = std::chrono::steady_clock::now();
+        nav->Rebake(NavMeshBuildSettings{});
+        state.PauseTiming();
+        while (nav->Baking()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            nav->OnFrameStart();
+        }
+        meshMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        polys = nav->Data() ? nav->Data()->PolygonCount() : 0;
+        state.ResumeTiming();
+    }
+    NavMeshSystem::SetBackgroundBakes(false);
+    state.counters["mesh_ms"] = meshMs / double(state.iterations());
+    state.counters["polygons"] = polys;
+}
+BENCHMARK(BM_LoadLevel40mEmptyCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PathAcrossFurnishedLevel(benchmark::State& state) {
     Log::SetStderr(false);

@@ -453,10 +453,7 @@ void NavMeshSystem::Rebake(const NavMeshBuildSettings& settings) {
     NavMeshData::Found found;
     if (World* w = World::Current()) found = NavMeshData::Find(NavMeshSource::Collect(*w), settings_);
     if (found.bake && backgroundBakes) {
-        baking_ = std::async(std::launch::async, [bake = std::move(found.bake)]() mutable {
-            bake->Run();
-            return std::move(bake);
-        });
+        baking_ = PendingNavBake::RunAway(std::move(found.bake));
     } else if (found.bake) {
         found.bake->Run();
         found.mesh = found.bake->Finish();

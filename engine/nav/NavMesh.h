@@ -44,6 +44,8 @@ class PendingNavBake {
 public:
     void Run();
     std::unique_ptr<NavMeshData> Finish();
+    // Run on a worker thread; the future hands the bake back for Finish.
+    static std::future<std::unique_ptr<PendingNavBake>> RunAway(std::unique_ptr<PendingNavBake> bake);
 
 private:
     friend class NavMeshData;

@@ -211,6 +211,13 @@ PendingNavBake::PendingNavBake(NavGeometry geometry, const NavMeshBuildSettings&
 
 void PendingNavBake::Run() { mesh_ = NavMeshData::Bake(geometry_, settings_, blob_, note_); }
 
+std::future<std::unique_ptr<PendingNavBake>> PendingNavBake::RunAway(std::unique_ptr<PendingNavBake> bake) {
+    return std::async(std::launch::async, [bake = std::move(bake)]() mutable {
+        bake->Run();
+        return std::move(bake);
+    });
+}
+
 std::unique_ptr<NavMeshData> PendingNavBake::Finish() {
     if (!mesh_) return nullptr;
     CacheState& cache = Cache();
