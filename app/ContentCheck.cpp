@@ -4,13 +4,12 @@
 #include <optional>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Files.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -60,11 +59,11 @@ constexpr char kStampHeader[] = "catgame content check 1";
 std::optional<uint64_t> ReadStamp(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    bool read = engine::ReadWholeFile(path, text);
     std::string header = std::string(kStampHeader) + "\n";
     const size_t digits = 16;
-    bool ok = text.size() == header.size() + digits + 1 && text.compare(0, header.size(), header) == 0 &&
+    bool ok = read && text.size() == header.size() + digits + 1 && text.compare(0, header.size(), header) == 0 &&
               text.back() == '\n' &&
               text.find_first_not_of("0123456789abcdef", header.size()) == header.size() + digits;
     if (!ok) {
@@ -77,29 +76,13 @@ std::optional<uint64_t> ReadStamp(const std::string& path) {
 void WriteStamp(const std::string& path, uint64_t hash) {
     char line[40];
     std::snprintf(line, sizeof(line), "%016llx\n", static_cast<unsigned long long>(hash));
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    // Written beside it and renamed: a stopped run leaves no half stamp under the name.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << kStampHeader << "\n" << line;
-        if (!out) {
-            engine::Log::Warning(tmp + ": cannot write the content check stamp; the next start checks again");
-            fs::remove(tmp, ec);
-            return;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        engine::Log::Warning(path + ": cannot write the content check stamp (" + ec.message() + ")");
-        fs::remove(tmp, ec);
-    }
+    if (std::string why = engine::ReplaceFile(path, std::string(kStampHeader) + "\n" + line); !why.empty())
+        engine::Log::Warning(path + ": cannot write the content check stamp (" + why + "); the next start checks again");
 }
 
 } // namespace
 
-uint64_t ContentHash(const std::string& root) {
+std::optional<uint64_t> ContentHash(const std::string& root) {
     std::vector<std::string> files;
     std::error_code ec;
     fs::recursive_directory_iterator it(root, ec), end;
@@ -107,14 +90,12 @@ uint64_t ContentHash(const std::string& root) {
         std::error_code fe;
         if (it->is_regular_file(fe)) files.push_back(it->path().lexically_relative(root).generic_string());
     }
-    if (ec) throw engine::DataError(root + ":0: cannot list the folder: " + ec.message());
+    if (ec) return std::nullopt;
     std::sort(files.begin(), files.end());
     uint64_t h = engine::Fnv1a(engine::kFnvOffset, kStampHeader, sizeof(kStampHeader));
-    std::vector<char> bytes;
+    std::string bytes;
     for (auto& rel : files) {
-        std::ifstream in(fs::path(root) / rel, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) throw engine::DataError(root + "/" + rel + ":0: cannot read the file");
+        if (!engine::ReadWholeFile((fs::path(root) / rel).string(), bytes)) return std::nullopt;
         uint64_t size = bytes.size();
         h = engine::Fnv1a(h, rel.c_str(), rel.size() + 1); // with its terminator: names cannot run into bytes
         h = engine::Fnv1a(h, &size, sizeof(size));
@@ -124,10 +105,11 @@ uint64_t ContentHash(const std::string& root) {
 }
 
 void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile) {
-    uint64_t hash = ContentHash(root);
-    if (ReadStamp(stampFile) == hash) return;
+    // Content that cannot be hashed whole is checked every time.
+    std::optional<uint64_t> hash = ContentHash(root);
+    if (hash && ReadStamp(stampFile) == hash) return;
     CheckContent(root);
-    WriteStamp(stampFile, hash);
+    if (hash) WriteStamp(stampFile, *hash);
 }
 
 void CheckContent(const std::string& root) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -16,7 +17,7 @@ void CheckContent(const std::string& root);
 // that cannot be read as one is reported and the content checked again.
 void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile);
 
-// The hash the stamp records (FNV-1a 64); throws DataError when a file cannot be read.
-uint64_t ContentHash(const std::string& root);
+// The hash the stamp records (FNV-1a 64); nothing when a file or folder cannot be read.
+std::optional<uint64_t> ContentHash(const std::string& root);
 
 } // namespace app

@@ -3,14 +3,13 @@
 // when the app names a directory, in files there for the next run.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "engine/core/Files.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
@@ -91,9 +90,8 @@ bool ReadFile(const std::string& path, uint64_t key, Baked& out) {
         Log::Warning(path + ": navigation cache file is damaged (" + what + "); baking the mesh again");
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return damaged("unreadable");
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return damaged("unreadable or not a file");
     Header h;
     if (bytes.size() < sizeof(h)) return damaged("shorter than its header");
     std::memcpy(&h, bytes.data(), sizeof(h));
@@ -110,9 +108,7 @@ bool ReadFile(const std::string& path, uint64_t key, Baked& out) {
     return true;
 }
 
-void WriteFile(const std::string& dir, const std::string& path, uint64_t key, const Baked& b) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+void WriteFile(const std::string& path, uint64_t key, const Baked& b) {
     Header h;
     std::memcpy(h.magic, kMagic, sizeof(kMagic));
     h.key = key;
@@ -120,24 +116,11 @@ void WriteFile(const std::string& dir, const std::string& path, uint64_t key, co
     h.noteSize = uint32_t(b.note.size());
     h.blobSize = b.blob.size();
     h.checksum = Checksum(b);
-    // Written beside it and renamed: a run stopped half-way leaves no half file under the name.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof(h));
-        out.write(b.note.data(), std::streamsize(b.note.size()));
-        out.write(reinterpret_cast<const char*>(b.blob.data()), std::streamsize(b.blob.size()));
-        if (!out) {
-            Log::Warning(tmp + ": cannot write the navigation cache; the next run bakes again");
-            fs::remove(tmp, ec);
-            return;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        Log::Warning(path + ": cannot write the navigation cache (" + ec.message() + "); the next run bakes again");
-        fs::remove(tmp, ec);
-    }
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof(h));
+    bytes += b.note;
+    bytes.append(reinterpret_cast<const char*>(b.blob.data()), b.blob.size());
+    if (std::string why = ReplaceFile(path, bytes); !why.empty())
+        Log::Warning(path + ": cannot write the navigation cache (" + why + "); the next run bakes again");
 }
 
 } // namespace
@@ -222,7 +205,7 @@ std::unique_ptr<NavMeshData> PendingNavBake::Finish() {
     if (!mesh_) return nullptr;
     CacheState& cache = Cache();
     Baked b{std::move(blob_), mesh_->PolygonCount(), std::move(note_)};
-    if (!file_.empty()) WriteFile(fs::path(file_).parent_path().string(), file_, key_, b);
+    if (!file_.empty()) WriteFile(file_, key_, b);
     if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
     cache.memory[key_] = std::move(b);
     return std::move(mesh_);

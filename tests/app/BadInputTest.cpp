@@ -114,7 +114,9 @@ TEST(ContentAtStart, AStampSkipsTheCheckOnlyForContentThatPassed) {
 
     // The stamp is what skips the check: one made for this bad content lets it start.
     std::string hex = "0123456789abcdef";
-    uint64_t hash = app::ContentHash((copy.root / "content").string());
+    std::optional<uint64_t> found = app::ContentHash((copy.root / "content").string());
+    ASSERT_TRUE(found);
+    uint64_t hash = *found;
     std::string digits;
     for (int shift = 60; shift >= 0; shift -= 4) digits += hex[(hash >> shift) & 15];
     std::string header = "catgame content check 1\n";
@@ -148,6 +150,14 @@ TEST(ContentAtStart, AStampSkipsTheCheckOnlyForContentThatPassed) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown component 'Nope'"));
         EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "content check stamp is damaged"), c.damaged);
     }
+
+    // A stamp that cannot be written costs the next start a check, not this one its start.
+    ContentCopy good;
+    fs::create_directories(good.root / "data" / "content-checked" / "in the way");
+    engine::LogCapture log;
+    EXPECT_TRUE(good.Start());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot write the content check stamp"));
+    EXPECT_FALSE(fs::exists(good.root / "data" / "content-checked.tmp"));
 }
 
 TEST(ContentAtStart, OddContentFoldersAndOptionsAreNamed) {

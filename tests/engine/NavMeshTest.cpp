@@ -542,6 +542,19 @@ TEST(NavMeshCache, ADamagedFileIsReportedAndBakedAgain) {
         EXPECT_TRUE(NavMeshData::Build(Room(), s));
         EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
     }
+    // A folder under the file's name (once an exception out of the stream): baked, reported twice.
+    CacheDir cache;
+    ASSERT_TRUE(NavMeshData::Build(Room(), s));
+    ASSERT_EQ(cache.Files().size(), 1u);
+    fs::path file = cache.Files()[0];
+    fs::remove(file);
+    fs::create_directories(file / "in the way");
+    NavMeshData::SetCacheDirectory(cache.dir.string());
+    LogCapture log;
+    EXPECT_TRUE(NavMeshData::Build(Room(), s));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": navigation cache file is damaged (unreadable or not a file)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": cannot write the navigation cache"));
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
 namespace {
