@@ -114,7 +114,8 @@ void BM_LoadLevel40mEmptyCache(benchmark::State& state) {
     state.counters["mesh_ms"] = meshMs / double(state.iterations());
     state.counters["polygons"] = polys;
 }
-BENCHMARK(BM_LoadLevel40mEmptyCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the untimed wait for each bake would otherwise make the runner loop for minutes.
+BENCHMARK(BM_LoadLevel40mEmptyCache)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PathAcrossFurnishedLevel(benchmark::State& state) {
     Log::SetStderr(false);
