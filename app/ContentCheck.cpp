@@ -93,6 +93,11 @@ std::optional<uint64_t> ContentHash(const std::string& root) {
     if (ec) return std::nullopt;
     std::sort(files.begin(), files.end());
     uint64_t h = engine::Fnv1a(engine::kFnvOffset, kStampHeader, sizeof(kStampHeader));
+    // The game's own build too (its size and time): a rebuilt check may refuse what an older one passed.
+    std::error_code xe;
+    uint64_t exe[2] = {uint64_t(fs::file_size("/proc/self/exe", xe)),
+                       uint64_t(fs::last_write_time("/proc/self/exe", xe).time_since_epoch().count())};
+    if (!xe) h = engine::Fnv1a(h, exe, sizeof(exe));
     std::string bytes;
     for (auto& rel : files) {
         if (!engine::ReadWholeFile((fs::path(root) / rel).string(), bytes)) return std::nullopt;

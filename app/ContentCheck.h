@@ -13,7 +13,7 @@ namespace app {
 void CheckContent(const std::string& root);
 
 // CheckContent, skipped when `stampFile` records that this exact content (every file's path
-// and bytes under root) already passed; the stamp is written only after a full pass. A stamp
+// and bytes under root) already passed with this build of the game; the stamp is written only after a full pass. A stamp
 // that cannot be read as one is reported and the content checked again.
 void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile);
 
