@@ -50,6 +50,7 @@ struct ShapeKey {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    Transform* transform = nullptr; // its object's, for good
     size_t index = 0; // slot in Impl::colliders
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector3> meshVertices;
@@ -70,6 +71,7 @@ struct ColliderState {
 
 struct BodyState {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr; // its object's, for good
     size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;

@@ -207,7 +207,7 @@ void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
     for (auto& up : colliders) {
         ColliderState& cs = *up;
         Collider& c = *cs.collider;
-        Transform* t = c.transform();
+        Transform* t = cs.transform;
         int layer = c.gameObject()->layer;
         if (layer != cs.layer) {
             cs.layer = layer;
@@ -217,7 +217,7 @@ void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
             structureDirty = true;
             continue;
         }
-        uint64_t key = posesFresh ? cs.poseKey : ChainKey(t, cs.owner ? cs.owner->rb->transform() : nullptr);
+        uint64_t key = posesFresh ? cs.poseKey : ChainKey(t, cs.owner ? cs.owner->transform : nullptr);
         bool moved = key != cs.poseKey;
         bool shapeChanged = false;
         // Shape parameters are plain fields: compare them each step (cheap), scale only after a move.
@@ -258,7 +258,7 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt, bool posesFresh) {
     for (auto& up : bodies) {
         BodyState& bs = *up;
         Rigidbody& rb = *bs.rb;
-        Transform* t = rb.transform();
+        Transform* t = bs.transform;
         if (PropsStale(bs) || dt != lastDt) {
             if (bs.inWorld || !bs.compoundDirty) ApplyBodyProps(bs);
         }
@@ -320,7 +320,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     // Code-driven moves: sweep from where physics last left the body.
     for (auto& up : bodies) {
         BodyState& bs = *up;
-        Transform* t = bs.rb->transform();
+        Transform* t = bs.transform;
         glm::vec3 p = t->position();
         if (bs.codeMoved) SweepBody(bs, Pose(bs.lastPos, bs.lastRot), BodyPose(bs));
         // A code move counts as the body's speed for the contacts it raises.
@@ -331,7 +331,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     // Poses back to transforms; recorded so they do not count as code moves.
     for (auto& up : bodies) {
         BodyState& bs = *up;
-        Transform* t = bs.rb->transform();
+        Transform* t = bs.transform;
         btRigidBody* b = bs.body.get();
         if (!bs.builtKinematic && b->isActive() && bs.inWorld) {
             const btTransform& w = b->getWorldTransform();
@@ -417,6 +417,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.state_) return;
     auto cs = std::make_unique<ColliderState>();
     cs->collider = &c;
+    cs->transform = c.transform();
     cs->index = impl_->colliders.size();
     cs->layer = c.gameObject()->layer;
     cs->builtTrigger = c.isTrigger;
@@ -451,6 +452,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.state_) return;
     auto bs = std::make_unique<BodyState>();
     bs->rb = &rb;
+    bs->transform = rb.transform();
     bs->index = impl_->bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &impl_->emptyShape, btVector3(0.1f, 0.1f, 0.1f));
     bs->body = std::make_unique<btRigidBody>(info);

@@ -150,7 +150,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
 }
 
 btTransform PhysicsWorld::Impl::ColliderPose(const ColliderState& cs) {
-    Transform* t = cs.collider->transform();
+    Transform* t = cs.transform;
     glm::quat r = t->rotation();
     glm::vec3 p = t->position() + r * cs.offset;
     if (!Finite(p) || !Finite(r)) return btTransform::getIdentity();
@@ -159,7 +159,7 @@ btTransform PhysicsWorld::Impl::ColliderPose(const ColliderState& cs) {
 }
 
 btTransform PhysicsWorld::Impl::BodyPose(const BodyState& bs) {
-    Transform* t = bs.rb->transform();
+    Transform* t = bs.transform;
     glm::vec3 p = t->position();
     glm::quat r = t->rotation();
     if (!Finite(p) || !Finite(r)) return btTransform::getIdentity();
