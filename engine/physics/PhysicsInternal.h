@@ -51,6 +51,7 @@ struct ShapeKey {
 struct ColliderState {
     Collider* collider = nullptr;
     Transform* transform = nullptr; // its object's, for good
+    Collider::Kind kind = Collider::Kind::Box;
     size_t index = 0; // slot in Impl::colliders
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector3> meshVertices;

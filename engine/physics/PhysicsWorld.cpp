@@ -221,7 +221,7 @@ void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
         bool moved = key != cs.poseKey;
         bool shapeChanged = false;
         // Shape parameters are plain fields: compare them each step (cheap), scale only after a move.
-        if (c.ShapeKind() != Collider::Kind::Mesh || moved) {
+        if (cs.kind != Collider::Kind::Mesh || moved) {
             glm::vec3 scale = moved || cs.shapeKey.size() < 5 ? t->lossyScale()
                                                               : glm::vec3(cs.shapeKey[2], cs.shapeKey[3], cs.shapeKey[4]);
             if (ShapeKeyOf(c, scale) != cs.shapeKey) shapeChanged = true;
@@ -418,6 +418,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     auto cs = std::make_unique<ColliderState>();
     cs->collider = &c;
     cs->transform = c.transform();
+    cs->kind = c.ShapeKind();
     cs->index = impl_->colliders.size();
     cs->layer = c.gameObject()->layer;
     cs->builtTrigger = c.isTrigger;

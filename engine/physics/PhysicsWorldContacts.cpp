@@ -46,9 +46,22 @@ void PhysicsWorld::Impl::SweepBody(BodyState& bs, const btTransform& from, const
     }
 }
 
+// Collider::attachedRigidbody() and the transforms, read from what the simulation keeps (no virtual call).
+Collider::Kind PhysicsWorld::Impl::KindOf(const Collider* c) { return c->state_ ? c->state_->kind : c->ShapeKind(); }
+
+Rigidbody* PhysicsWorld::Impl::AttachedOf(const Collider* c) {
+    if (!c->state_) return c->attachedRigidbody();
+    return c->state_->kind == Collider::Kind::Controller ? nullptr : c->state_->attached;
+}
+
+Transform* PhysicsWorld::Impl::TransformOf(const Rigidbody* rb, const Collider* c) {
+    if (rb) return rb->state_ ? rb->state_->transform : rb->transform();
+    return c->state_ ? c->state_->transform : c->transform();
+}
+
 glm::vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c) const {
     if (!c) return glm::vec3(0);
-    if (c->ShapeKind() == Collider::Kind::Controller) return static_cast<const CharacterController*>(c)->velocity();
+    if (KindOf(c) == Collider::Kind::Controller) return static_cast<const CharacterController*>(c)->velocity();
     Rigidbody* rb = c->state_ ? c->state_->attached : nullptr;
     if (rb && rb->state_) return rb->state_->preVelocity;
     return glm::vec3(0);
@@ -75,7 +88,12 @@ void PhysicsWorld::Impl::AddContact(Collider* c0, Collider* c1, const glm::vec3&
     if (!runOpen) return;
     Run& r = runs.back();
     r.count++;
-    runPoints.push_back(ContactPoint{point, runSwapped ? -normalTo0 : normalTo0, separation, r.a, r.b});
+    ContactPoint& q = runPoints.emplace_back();
+    q.point = point;
+    q.normal = runSwapped ? -normalTo0 : normalTo0;
+    q.separation = separation;
+    q.thisCollider = r.a;
+    q.otherCollider = r.b;
     runImpulses.push_back(impulse);
 }
 
@@ -91,11 +109,14 @@ void PhysicsWorld::Impl::GatherPairs() {
         btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
+        // A side with one collider resolves the same for every point.
+        Collider* one0 = SingleCollider(o0);
+        Collider* one1 = SingleCollider(o1);
         for (int j = 0; j < man->getNumContacts(); ++j) {
             const btManifoldPoint& pt = man->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
-            Collider* c0 = Resolve(o0, pt.m_index0);
-            Collider* c1 = Resolve(o1, pt.m_index1);
+            Collider* c0 = one0 ? one0 : Resolve(o0, pt.m_index0);
+            Collider* c1 = one1 ? one1 : Resolve(o1, pt.m_index1);
             glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
             AddContact(c0, c1, point, ToGlm(pt.m_normalWorldOnB), pt.getDistance(), pt.getAppliedImpulse());
         }
@@ -105,6 +126,8 @@ void PhysicsWorld::Impl::GatherPairs() {
     // By pair, and within a pair in the order found: runs do not overlap, so their starts order them.
     std::sort(runs.begin(), runs.end(),
               [](const Run& x, const Run& y) { return x.key != y.key ? x.key < y.key : x.first < y.first; });
+    // Usually each pair is one run: its points already lie together and need no copy.
+    bool oneRunEach = std::adjacent_find(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.key == y.key; }) == runs.end();
     for (const Run& r : runs) {
         if (now.empty() || now.back().key != r.key) {
             PairNow& p = now.emplace_back();
@@ -112,16 +135,17 @@ void PhysicsWorld::Impl::GatherPairs() {
             p.a = r.a;
             p.b = r.b;
             p.trigger = r.a->isTrigger || r.b->isTrigger;
-            p.first = touchPoints.size();
+            p.first = oneRunEach ? r.first : touchPoints.size();
         }
         PairNow& p = now.back();
         if (p.trigger) continue;
         for (uint32_t i = r.first; i < r.first + r.count; ++i) {
-            touchPoints.push_back(runPoints[i]);
+            if (!oneRunEach) touchPoints.push_back(runPoints[i]);
             p.impulseOnA += runPoints[i].normal * runImpulses[i];
         }
-        p.count = touchPoints.size() - p.first;
+        p.count = oneRunEach ? r.count : touchPoints.size() - p.first;
     }
+    if (oneRunEach) std::swap(touchPoints, runPoints);
 }
 
 void PhysicsWorld::Impl::FillContacts(Collision& c, Collider* self, const ContactPoint* contacts, size_t count, bool mirrored) {
@@ -141,10 +165,10 @@ auto PhysicsWorld::Impl::MakeEvent(Phase phase, bool trigger, Collider* a, Colli
     e.trigger = trigger;
     e.key = KeyOf(a, b);
     if (trigger) return e;
-    e.rbA = a->attachedRigidbody();
-    e.rbB = b->attachedRigidbody();
-    e.tA = e.rbA ? e.rbA->transform() : a->transform();
-    e.tB = e.rbB ? e.rbB->transform() : b->transform();
+    e.rbA = AttachedOf(a);
+    e.rbB = AttachedOf(b);
+    e.tA = TransformOf(e.rbA, a);
+    e.tB = TransformOf(e.rbB, b);
     e.velA = VelocityOf(a);
     e.velB = VelocityOf(b);
     return e;
@@ -163,7 +187,7 @@ Collision PhysicsWorld::Impl::MakeCollision(const Event& e, Collider* other, boo
 
 void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* other, bool forB) {
     GameObject* first = self->gameObject();
-    Rigidbody* rb = self->attachedRigidbody();
+    Rigidbody* rb = AttachedOf(self);
     GameObject* second = rb && rb->gameObject() != first ? rb->gameObject() : nullptr;
     std::optional<Collision> info; // made for the first side that has someone to tell
     for (GameObject* go : {first, second}) {

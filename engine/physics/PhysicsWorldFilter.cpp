@@ -135,4 +135,9 @@ Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int child) {
     return cs ? cs->collider : nullptr;
 }
 
+Collider* PhysicsWorld::Impl::SingleCollider(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObject && static_cast<BodyState*>(o->getUserPointer())->children.size() != 1) return nullptr;
+    return Resolve(o, 0);
+}
+
 } // namespace engine

@@ -121,6 +121,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     // The collider a contact on `o` belongs to; `child` is the compound child index.
     static Collider* Resolve(const btCollisionObject* o, int child);
+    // The collider every contact on `o` belongs to; null when that depends on the child.
+    static Collider* SingleCollider(const btCollisionObject* o);
 
     // ---- shapes ----
     ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
@@ -180,6 +182,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // ---- contact pairs and events ----
     glm::vec3 VelocityOf(const Collider* c) const;
+    static Collider::Kind KindOf(const Collider* c);
+    static Rigidbody* AttachedOf(const Collider* c);
+    // The body's transform when there is a body, else the collider's.
+    static Transform* TransformOf(const Rigidbody* rb, const Collider* c);
     static PairKey KeyOf(const Collider* a, const Collider* b);
     void AddContact(Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
     // Fills `now` (ascending by key) from this step's manifolds and sweeps.
