@@ -28,6 +28,7 @@ void ReadTransform(GameObject& obj, const YAML::Node& node, LoadContext& ctx) {
     if (auto s = node["scale"]) {
         CheckTransformLimits("scale", s, ctx);
         auto v = codec::ReadFloats(s, ctx, 1, 3);
+        if (v.size() == 2) ctx.Fail(s, "scale needs one number or three, got two");
         obj.transform()->SetLocalScale(v.size() == 1 ? glm::vec3(v[0]) : glm::vec3(v.at(0), v.at(1), v.at(2)));
     }
 }

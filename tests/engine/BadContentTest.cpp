@@ -82,6 +82,7 @@ TEST_F(BadContentTest, ImpossibleContentIsRefusedWithFileLineAndWhat) {
          "Rigidbody.mass must be above 0"},
         {"field of view 0", "objects:\n  - name: A\n    components:\n      - {type: Camera, fieldOfView: 0}\n",
          "bad.yaml:4:", "Camera.fieldOfView must be above 0 and below 180, got 0"},
+        {"scale of two numbers", "objects:\n  - name: A\n    scale: [1, 2]\n", "bad.yaml:3:", "scale needs one number or three"},
         {"scale 1e38", "objects:\n  - name: A\n    scale: 1e38\n", "bad.yaml:3:", "scale must be from -10000 to 10000"},
         {"far away", "objects:\n  - name: A\n    position: [1000000, 0, 0]\n", "bad.yaml:3:", "position must be from"},
         {"override with a bad size", "objects:\n  - prefab: Crate\n    overrides:\n      Lid: {position: [0, 1e9, 0]}\n",
