@@ -404,6 +404,7 @@ void World::EnableComponent(Component& c) {
     if (c.destroyed_ || !c.enabled_ || c.activeEnabled_ || !c.awoken_) return;
     if (!c.gameObject_ || !c.gameObject_->activeInHierarchy_) return;
     c.activeEnabled_ = true;
+    ++enabledChanges_;
     SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && !c.IsPassive()) {
         c.startQueued_ = true;
@@ -414,6 +415,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.activeEnabled_) return;
     c.activeEnabled_ = false;
+    ++enabledChanges_;
     SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 

@@ -159,6 +159,8 @@ public:
     void OnDeactivated(GameObject& obj); // obj became inactive in hierarchy
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    // Changes whenever a component of this world becomes or stops being active and enabled.
+    uint64_t EnabledChanges() const { return enabledChanges_; }
 
     // Runs a component callback; an exception is logged with the object path.
     template <class F> void SafeCall(Component& c, const char* what, F&& fn);
@@ -220,6 +222,7 @@ private:
     std::function<void(World&)> pendingLoad_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
+    uint64_t enabledChanges_ = 0;
 
     std::mutex queueMutex_;
     struct Task {

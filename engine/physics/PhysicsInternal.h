@@ -68,6 +68,9 @@ struct ColliderState {
     bool inWorld = false;
     bool meshWarned = false;
     bool replace = false; // its body went away: place it again
+    // Its objects (its own, its body's) had no one to tell of a contact at this World::EnabledChanges(), with this body.
+    uint64_t quietAt = ~0ull;
+    Rigidbody* quietBody = nullptr;
 };
 
 struct BodyState {

@@ -320,8 +320,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     // Code-driven moves: sweep from where physics last left the body.
     for (auto& up : bodies) {
         BodyState& bs = *up;
-        Transform* t = bs.transform;
-        glm::vec3 p = t->position();
+        glm::vec3 p = bs.codeMoved ? bs.transform->position() : glm::vec3(0);
         if (bs.codeMoved) SweepBody(bs, Pose(bs.lastPos, bs.lastRot), BodyPose(bs));
         // A code move counts as the body's speed for the contacts it raises.
         if (bs.codeMoved && dt > 0 && glm::length(p - bs.lastPos) > 1e-6f) bs.preVelocity = (p - bs.lastPos) / dt;

@@ -189,13 +189,19 @@ void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* o
     GameObject* first = self->gameObject();
     Rigidbody* rb = AttachedOf(self);
     GameObject* second = rb && rb->gameObject() != first ? rb->gameObject() : nullptr;
+    // Most objects that touch have no one to tell, step after step: remember that until a
+    // component is switched on or off somewhere, or the collider changes body.
+    ColliderState* cs = self->state_;
+    uint64_t epoch = first->world() ? first->world()->EnabledChanges() : ~0ull;
+    if (cs && cs->quietAt == epoch && cs->quietBody == rb) return;
+    bool quiet = true;
     std::optional<Collision> info; // made for the first side that has someone to tell
     for (GameObject* go : {first, second}) {
         if (!go) continue;
-        // Most objects that touch have no one to tell: find that out without allocating.
         const auto& comps = go->Components();
         if (std::none_of(comps.begin(), comps.end(), [](const auto& comp) { return comp->isActiveAndEnabled() && !comp->IsPassive(); }))
             continue;
+        quiet = false;
         std::vector<Ref<Component>> targets;
         targets.reserve(go->Components().size());
         for (auto& comp : go->Components())
@@ -220,6 +226,10 @@ void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* o
                 else w.SafeCall(*comp, "OnCollisionExit", [&] { comp->OnCollisionExit(*info); });
             }
         }
+    }
+    if (quiet && cs && epoch != ~0ull) {
+        cs->quietAt = epoch;
+        cs->quietBody = rb;
     }
 }
 
