@@ -114,13 +114,14 @@ BENCHMARK(BM_OurLayer)->Unit(benchmark::kMicrosecond);
 
 // Without a filter: runs bare and layer back to back as pairs (so both see the same
 // machine load), and prints the median of the pairs' ratios. --pairs=N sets how many.
-class LastTime : public benchmark::ConsoleReporter {
+// Keeps the time per step of the last run; prints nothing (pairs print their own line).
+class LastTime : public benchmark::BenchmarkReporter {
 public:
     double last = 0;
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration) last = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
     }
 };
 
@@ -133,16 +134,19 @@ int main(int argc, char** argv) {
         if (a.rfind("--benchmark_filter", 0) == 0) filtered = true;
     }
     benchmark::Initialize(&argc, argv);
-    LastTime reporter;
     if (filtered) {
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::RunSpecifiedBenchmarks();
     } else {
+        LastTime reporter;
         std::vector<double> ratios;
         for (int i = 0; i < pairs; ++i) {
+            reporter.last = 0;
             benchmark::RunSpecifiedBenchmarks(&reporter, "^BM_BareBullet$");
             double bare = reporter.last;
+            reporter.last = 0;
             benchmark::RunSpecifiedBenchmarks(&reporter, "^BM_OurLayer$");
             if (bare > 0 && reporter.last > 0) ratios.push_back(reporter.last / bare);
+            std::printf("pair %d: bare %.0f us, layer %.0f us per step\n", i + 1, bare, reporter.last);
         }
         std::sort(ratios.begin(), ratios.end());
         size_t n = ratios.size();

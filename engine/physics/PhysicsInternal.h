@@ -52,6 +52,7 @@ struct ColliderState {
     Collider* collider = nullptr;
     Transform* transform = nullptr; // its object's, for good
     Collider::Kind kind = Collider::Kind::Box;
+    uint64_t id = 0;  // the collider's InstanceId
     size_t index = 0; // slot in Impl::colliders
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector3> meshVertices;

@@ -418,6 +418,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     cs->collider = &c;
     cs->transform = c.transform();
     cs->kind = c.ShapeKind();
+    cs->id = c.InstanceId();
     cs->index = impl_->colliders.size();
     cs->layer = c.gameObject()->layer;
     cs->builtTrigger = c.isTrigger;

@@ -72,18 +72,17 @@ auto PhysicsWorld::Impl::KeyOf(const Collider* a, const Collider* b) -> PairKey 
     return ia < ib ? PairKey{ia, ib} : PairKey{ib, ia};
 }
 
-void PhysicsWorld::Impl::AddContact(Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse) {
+void PhysicsWorld::Impl::AddContact(ColliderState* c0, ColliderState* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse) {
     // A manifold's points mostly share their colliders: check and order the pair once per run.
     if (runs.empty() || c0 != runIn0 || c1 != runIn1) {
         runIn0 = c0;
         runIn1 = c1;
-        runOpen = c0 && c1 && c0 != c1 && c0->state_ && c1->state_ &&
-                  !(c0->state_->attached && c0->state_->attached == c1->state_->attached);
+        runOpen = c0 && c1 && c0 != c1 && !(c0->attached && c0->attached == c1->attached);
         if (!runOpen) return;
-        runSwapped = c0->InstanceId() > c1->InstanceId();
-        Collider* a = runSwapped ? c1 : c0;
-        Collider* b = runSwapped ? c0 : c1;
-        runs.push_back(Run{KeyOf(a, b), a, b, uint32_t(runPoints.size()), 0});
+        runSwapped = c0->id > c1->id;
+        ColliderState* a = runSwapped ? c1 : c0;
+        ColliderState* b = runSwapped ? c0 : c1;
+        runs.push_back(Run{PairKey{a->id, b->id}, a->collider, b->collider, uint32_t(runPoints.size()), 0});
     }
     if (!runOpen) return;
     Run& r = runs.back();
@@ -110,18 +109,19 @@ void PhysicsWorld::Impl::GatherPairs() {
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
         // A side with one collider resolves the same for every point.
-        Collider* one0 = SingleCollider(o0);
-        Collider* one1 = SingleCollider(o1);
+        ColliderState* one0 = SingleState(o0);
+        ColliderState* one1 = SingleState(o1);
         for (int j = 0; j < man->getNumContacts(); ++j) {
             const btManifoldPoint& pt = man->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
-            Collider* c0 = one0 ? one0 : Resolve(o0, pt.m_index0);
-            Collider* c1 = one1 ? one1 : Resolve(o1, pt.m_index1);
+            ColliderState* c0 = one0 ? one0 : ResolveState(o0, pt.m_index0);
+            ColliderState* c1 = one1 ? one1 : ResolveState(o1, pt.m_index1);
             glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
             AddContact(c0, c1, point, ToGlm(pt.m_normalWorldOnB), pt.getDistance(), pt.getAppliedImpulse());
         }
     }
-    for (auto& h : sweepHits) AddContact(h.mine.Get(), h.other.Get(), h.point, h.normal, 0, 0);
+    auto stateOf = [](const Ref<Collider>& c) { return c ? c->state_ : nullptr; };
+    for (auto& h : sweepHits) AddContact(stateOf(h.mine), stateOf(h.other), h.point, h.normal, 0, 0);
     sweepHits.clear();
     // By pair, and within a pair in the order found: runs do not overlap, so their starts order them.
     std::sort(runs.begin(), runs.end(),

@@ -70,8 +70,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<Run> runs;
     std::vector<ContactPoint> runPoints; // as seen from the run's a
     std::vector<float> runImpulses;
-    Collider* runIn0 = nullptr; // what the last run was opened (or refused) for
-    Collider* runIn1 = nullptr;
+    ColliderState* runIn0 = nullptr; // what the last run was opened (or refused) for
+    ColliderState* runIn1 = nullptr;
     bool runOpen = false, runSwapped = false;
     std::vector<PairNow> now;
     std::vector<ContactPoint> touchPoints;
@@ -121,8 +121,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     // The collider a contact on `o` belongs to; `child` is the compound child index.
     static Collider* Resolve(const btCollisionObject* o, int child);
+    static ColliderState* ResolveState(const btCollisionObject* o, int child);
     // The collider every contact on `o` belongs to; null when that depends on the child.
-    static Collider* SingleCollider(const btCollisionObject* o);
+    static ColliderState* SingleState(const btCollisionObject* o);
 
     // ---- shapes ----
     ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
@@ -187,7 +188,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // The body's transform when there is a body, else the collider's.
     static Transform* TransformOf(const Rigidbody* rb, const Collider* c);
     static PairKey KeyOf(const Collider* a, const Collider* b);
-    void AddContact(Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
+    // c0, c1: the simulated colliders' states (null: not simulated).
+    void AddContact(ColliderState* c0, ColliderState* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
     // Fills `now` (ascending by key) from this step's manifolds and sweeps.
     void GatherPairs();
 
