@@ -224,7 +224,7 @@ void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
         if (cs.kind != Collider::Kind::Mesh || moved) {
             glm::vec3 scale = moved || cs.shapeKey.size() < 5 ? t->lossyScale()
                                                               : glm::vec3(cs.shapeKey[2], cs.shapeKey[3], cs.shapeKey[4]);
-            if (ShapeKeyOf(c, scale) != cs.shapeKey) shapeChanged = true;
+            if (!ShapeUnchanged(cs, scale)) shapeChanged = true;
         }
         if (shapeChanged) {
             if (cs.owner) {
@@ -271,7 +271,7 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt, bool posesFresh) {
             // Written by code since physics last placed it.
             bs.codeMoved = true;
             for (ColliderState* ch : bs.children)
-                if (ShapeKeyOf(*ch->collider, ch->collider->transform()->lossyScale()) != ch->shapeKey) {
+                if (!ShapeUnchanged(*ch, ch->transform->lossyScale())) {
                     BuildShape(*ch);
                     bs.compoundDirty = true;
                 }

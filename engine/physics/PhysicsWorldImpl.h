@@ -127,6 +127,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // ---- shapes ----
     ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
+    // ShapeKeyOf(collider, scale) == cs.shapeKey, without making the key.
+    static bool ShapeUnchanged(const ColliderState& cs, const glm::vec3& scale);
     static float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 
     // Builds the shape centred on its own origin; `offset` places it in the object's frame.
