@@ -29,6 +29,20 @@ protected:
         p->label = label;
         return p;
     }
+    // Root{A, B{C}} and Other, started.
+    struct Tree {
+        GameObject* root;
+        Probe *a, *b, *c, *other;
+    };
+    Tree MakeTree() {
+        auto* root = world.CreateObject("Root");
+        Probe* a = Make("A", root->transform());
+        Probe* b = Make("B", root->transform());
+        Probe* c = Make("C", b->transform());
+        Probe* other = Make("Other");
+        world.Frame(kStep);
+        return {root, a, b, c, other};
+    }
     std::vector<std::string> Take() {
         auto j = Journal();
         Journal().clear();
@@ -293,12 +307,7 @@ TEST_F(CoreTest, MainThreadQueueRunsPostsFromAWorkerAtTheNextFrame) {
 
 // A pending object hides from find-by-type at any depth; a live sibling stays found.
 TEST_F(CoreTest, FindByTypeSkipsPendingObjectsAtAnyDepthAndFindsTheLiveOnes) {
-    auto* root = world.CreateObject("Root");
-    auto* a = Make("A", root->transform());
-    auto* b = Make("B", root->transform());
-    auto* c = Make("C", b->transform());
-    auto* other = Make("Other");
-    world.Frame(kStep);
+    auto [root, a, b, c, other] = MakeTree();
 
     Destroy(a->gameObject());
     EXPECT_EQ(world.FindObjectOfType<Probe>(), b) << "the live sibling of a pending child";
@@ -326,12 +335,7 @@ TEST_F(CoreTest, FindByTypeAnswersAsAFreshWalkAfterEveryKindOfChange) {
                 if (!p->gameObject()->IsDestroyPending()) out.push_back(p);
         return out;
     };
-    auto* root = world.CreateObject("Root");
-    Probe* a = Make("A", root->transform());
-    Probe* b = Make("B", root->transform());
-    Probe* c = Make("C", b->transform());
-    Probe* other = Make("Other");
-    world.Frame(kStep);
+    auto [root, a, b, c, other] = MakeTree();
     struct Change {
         const char* what;
         std::function<void()> apply;
