@@ -99,6 +99,8 @@ struct BodyState {
     float builtDrag = -1, builtAngularDrag = -1;
     int layer = 0;
     bool massWarned = false;
+    // A collider of its own object is not part of it (a trigger, a mesh, a controller): its pose follows this transform.
+    bool carriesOthers = false;
 };
 
 } // namespace engine::physics_detail

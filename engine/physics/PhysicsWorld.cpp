@@ -112,6 +112,11 @@ void PhysicsWorld::Impl::ResolveOwners() {
         if (want == nullptr && c.ShapeKind() == Collider::Kind::Mesh) cs.attached = nullptr;
         Attach(cs, want);
     }
+    for (auto& b : bodies) b->carriesOthers = false;
+    for (auto& up : colliders)
+        if (!up->owner)
+            if (Rigidbody* rb = NearestBody(*up->collider); rb && rb->gameObject() == up->collider->gameObject())
+                rb->state_->carriesOthers = true;
 }
 
 void PhysicsWorld::Impl::ApplyBodyProps(BodyState& bs) {
@@ -327,7 +332,10 @@ void PhysicsWorld::Impl::Step(float dt) {
         else bs.preVelocity = ToGlm(bs.body->getLinearVelocity());
     }
     world.stepSimulation(dt, 0, dt);
-    // Poses back to transforms; recorded so they do not count as code moves.
+    // Poses back to transforms; recorded so they do not count as code moves. When nothing else
+    // was written since the sync and no other collider or body hangs on a written transform,
+    // the next sync need not look for moves.
+    bool onlyOurs = Transform::AnyWrites() == syncedWrites;
     for (auto& up : bodies) {
         BodyState& bs = *up;
         Transform* t = bs.transform;
@@ -336,6 +344,7 @@ void PhysicsWorld::Impl::Step(float dt) {
             const btTransform& w = b->getWorldTransform();
             glm::vec3 p = ToGlm(w.getOrigin());
             glm::quat q = ToGlm(w.getRotation());
+            onlyOurs = onlyOurs && !bs.carriesOthers && t->gameObject()->Children().empty();
             if (Finite(p) && Finite(q)) {
                 t->SetPositionAndRotation(p, q);
             } else {
@@ -351,6 +360,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         bs.lastRot = t->rotation();
         bs.codeMoved = false;
     }
+    if (onlyOurs) syncedWrites = Transform::AnyWrites();
     UpdatePairsAndNotify();
 }
 

@@ -1,4 +1,5 @@
 // Triggers, ray casts and overlaps, and the character controller.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -192,6 +193,27 @@ TEST_F(PhysicsQueryTest, QueriesSeeShapeFieldsChangedByCode) {
     for (const Case& c : cases) {
         c.change();
         EXPECT_EQ(hits(c.probe), c.hit) << c.what;
+    }
+}
+
+// After a step that only moved bodies, the next query need not look for code moves; a small
+// trigger on a falling body's own object, or on a child of it, must still be found where the
+// body is now, not a step behind (7 m/s: 0.15 per step).
+TEST_F(PhysicsQueryTest, QueriesFindTriggersCarriedByAFallingBody) {
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "trigger on a child" : "trigger on the body's object");
+        Clear();
+        GameObject* crate = Box("Crate", {5, 10, 0}, {1, 1, 1});
+        crate->AddComponent<Rigidbody>();
+        GameObject* holder = onChild ? world.CreateObject("Sensor", crate->transform()) : crate;
+        auto* trigger = holder->AddComponent<SphereCollider>();
+        trigger->radius = 0.05f;
+        trigger->isTrigger = true;
+        Steps(40);
+        ASSERT_LT(crate->GetComponent<Rigidbody>()->velocity().y, -7);
+        auto found = Physics::OverlapSphere(crate->transform()->position(), 0.01f, Physics::AllLayers,
+                                            QueryTriggerInteraction::Collide);
+        EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end());
     }
 }
 
