@@ -1,9 +1,13 @@
 // 300 boxes falling onto a floor: our layer (World + components + events)
 // against the same scene in bare Bullet. Each iteration is one fixed step.
+// Both sides simulate the same thing: same bodies and shapes, no damping, the floor
+// asleep as our static geometry is, one step per iteration, the same restart.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +35,8 @@ void BM_OurLayer(benchmark::State& state) {
         auto* o = world.CreateObject("Box");
         o->transform()->SetPosition(Spot(i));
         o->AddComponent<engine::BoxCollider>();
-        o->AddComponent<engine::Rigidbody>();
+        o->AddComponent<engine::Rigidbody>()->angularDrag = 0; // bare Bullet bodies have no damping
+
     }
     int frames = 0;
     for (auto _ : state) {
@@ -42,8 +47,10 @@ void BM_OurLayer(benchmark::State& state) {
             int i = 0;
             for (auto* r : world.Roots())
                 if (r->name == "Box") {
-                    r->transform()->SetPosition(Spot(i++));
-                    r->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 0});
+                    r->transform()->SetPositionAndRotation(Spot(i++), glm::quat(1, 0, 0, 0));
+                    auto* rb = r->GetComponent<engine::Rigidbody>();
+                    rb->SetVelocity({0, 0, 0});
+                    rb->SetAngularVelocity({0, 0, 0});
                 }
             frames = 0;
             state.ResumeTiming();
@@ -63,6 +70,7 @@ void BM_BareBullet(benchmark::State& state) {
     btCollisionObject floor;
     floor.setCollisionShape(&floorShape);
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    floor.setActivationState(ISLAND_SLEEPING); // as our layer places static geometry
     world.addCollisionObject(&floor);
     btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 inertia;
@@ -104,45 +112,50 @@ void BM_BareBullet(benchmark::State& state) {
 BENCHMARK(BM_BareBullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMicrosecond);
 
-// Runs both and prints how much our layer costs on top of Bullet: the median of the
-// repetitions (Google Benchmark's own median row when it prints one).
-class RatioReporter : public benchmark::ConsoleReporter {
+// Without a filter: runs bare and layer back to back as pairs (so both see the same
+// machine load), and prints the median of the pairs' ratios. --pairs=N sets how many.
+// Keeps the time per step of the last run; prints nothing (pairs print their own line).
+class LastTime : public benchmark::BenchmarkReporter {
 public:
+    double last = 0;
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (name != "BM_OurLayer" && name != "BM_BareBullet") continue;
-            Times& t = name == "BM_OurLayer" ? layer_ : bare_;
-            if (r.run_type == Run::RT_Iteration) t.runs.push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median") t.median = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration) last = r.GetAdjustedRealTime();
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double layer = layer_.Median(), bare = bare_.Median();
-        if (bare > 0 && layer > 0)
-            std::printf("layer/bare ratio: %.2f (median per fixed step, %d bodies)\n", layer / bare, kBodies);
-    }
-
-private:
-    struct Times {
-        std::vector<double> runs;
-        double median = 0;
-        double Median() {
-            if (median > 0 || runs.empty()) return median;
-            std::sort(runs.begin(), runs.end());
-            size_t n = runs.size();
-            return n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
-        }
-    };
-    Times layer_, bare_;
 };
 
 int main(int argc, char** argv) {
+    int pairs = 9;
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--pairs=", 0) == 0) pairs = std::max(1, std::atoi(a.c_str() + 8));
+        if (a.rfind("--benchmark_filter", 0) == 0) filtered = true;
+    }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (filtered) {
+        benchmark::RunSpecifiedBenchmarks();
+    } else {
+        LastTime reporter;
+        std::vector<double> ratios;
+        for (int i = 0; i < pairs; ++i) {
+            reporter.last = 0;
+            benchmark::RunSpecifiedBenchmarks(&reporter, "^BM_BareBullet$");
+            double bare = reporter.last;
+            reporter.last = 0;
+            benchmark::RunSpecifiedBenchmarks(&reporter, "^BM_OurLayer$");
+            if (bare > 0 && reporter.last > 0) ratios.push_back(reporter.last / bare);
+            std::printf("pair %d: bare %.0f us, layer %.0f us per step\n", i + 1, bare, reporter.last);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        size_t n = ratios.size();
+        if (n) {
+            double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+            std::printf("layer/bare ratio: %.3f (median of %zu paired runs, per fixed step, %d bodies; range %.3f-%.3f)\n",
+                        median, n, kBodies, ratios.front(), ratios.back());
+        }
+    }
     benchmark::Shutdown();
     return 0;
 }

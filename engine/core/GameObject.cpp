@@ -124,6 +124,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
     raw->gameObject_ = this;
     raw->type_ = type ? type : TypeRegistry::Get().Find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
+    NoteHierarchyChange();
     if (world_ && activeInHierarchy_) world_->OnActivated(*this);
     return raw;
 }

@@ -219,7 +219,12 @@ public:
     // A loose object until a world adopts it (World::Adopt / Instantiate).
     static std::unique_ptr<GameObject> Create(std::string name = "GameObject");
 
+    // Changes whenever any object or component is added, removed or moved in any hierarchy.
+    static uint64_t HierarchyChanges() { return hierarchyChanges_; }
+    static void NoteHierarchyChange() { ++hierarchyChanges_; }
+
 private:
+    inline static uint64_t hierarchyChanges_ = 0;
     friend class World;
     friend class Transform;
     friend class Component;

@@ -22,7 +22,10 @@ public:
     std::vector<GameObject*> RootObjects() const;
 
     // For builders: parks a built root, unowned by any world until the scene is taken.
-    void AddBuiltRoot(std::unique_ptr<GameObject> root) { roots_.push_back(std::move(root)); }
+    void AddBuiltRoot(std::unique_ptr<GameObject> root) {
+        GameObject::NoteHierarchyChange();
+        roots_.push_back(std::move(root));
+    }
 
 private:
     friend class World;

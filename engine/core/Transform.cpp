@@ -194,6 +194,7 @@ void Transform::SetSiblingIndex(int index) {
     int from = GetSiblingIndex();
     index = std::clamp(index, 0, int(list->size()) - 1);
     if (from == index) return;
+    GameObject::NoteHierarchyChange();
     auto item = std::move((*list)[size_t(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(item));
@@ -228,6 +229,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             break;
         }
     if (!owned) return;
+    GameObject::NoteHierarchyChange();
 
     if (newParent) {
         GameObject* np = newParent->gameObject();

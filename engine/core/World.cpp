@@ -404,6 +404,7 @@ void World::EnableComponent(Component& c) {
     if (c.destroyed_ || !c.enabled_ || c.activeEnabled_ || !c.awoken_) return;
     if (!c.gameObject_ || !c.gameObject_->activeInHierarchy_) return;
     c.activeEnabled_ = true;
+    ++enabledChanges_;
     SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && !c.IsPassive()) {
         c.startQueued_ = true;
@@ -414,6 +415,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.activeEnabled_) return;
     c.activeEnabled_ = false;
+    ++enabledChanges_;
     SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
@@ -427,11 +429,13 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> obj, Transform* parent) {
         raw->parent_ = parent->gameObject();
         raw->scene_ = nullptr;
         parent->gameObject()->children_.push_back(std::move(obj));
+        GameObject::NoteHierarchyChange();
         raw->RefreshActive(parent->gameObject()->activeInHierarchy_);
     } else {
         raw->parent_ = nullptr;
         raw->scene_ = activeScene_.get();
         activeScene_->roots_.push_back(std::move(obj));
+        GameObject::NoteHierarchyChange();
         raw->RefreshActive(true);
     }
     return raw;
@@ -516,6 +520,7 @@ void World::DestroyNow(GameObject* obj) {
     }
     std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.owner; });
     // Detach; memory goes at the end of the frame so callers up the stack stay valid.
+    GameObject::NoteHierarchyChange();
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (obj->parent_) list = &obj->parent_->children_;
     else if (obj->scene_) list = &obj->scene_->roots_;
@@ -543,6 +548,7 @@ void World::DestroyComponentNow(Component* c) {
     c->ReleaseAnchor();
     GameObject* o = c->gameObject_;
     if (!o) return;
+    GameObject::NoteHierarchyChange();
     for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
         if (it->get() == c) {
             graveyard_.push_back(std::move(*it));
@@ -558,6 +564,7 @@ void World::DontDestroyOnLoad(GameObject* obj) {
         while (obj->parent_) obj = obj->parent_;
     }
     if (obj->scene_ == persistent_.get()) return;
+    GameObject::NoteHierarchyChange();
     auto& roots = obj->scene_ ? obj->scene_->roots_ : activeScene_->roots_;
     for (auto it = roots.begin(); it != roots.end(); ++it)
         if (it->get() == obj) {
@@ -574,6 +581,14 @@ std::vector<GameObject*> World::Roots() const {
         if (s)
             for (auto& r : s->roots_)
                 if (!r->destroyPending_) out.push_back(r.get());
+    return out;
+}
+
+std::vector<GameObject*> World::AllRoots() const {
+    std::vector<GameObject*> out;
+    for (auto* s : {activeScene_.get(), persistent_.get()})
+        if (s)
+            for (auto& r : s->roots_) out.push_back(r.get());
     return out;
 }
 
@@ -628,6 +643,7 @@ void World::TakeScene(std::unique_ptr<Scene> next) {
     for (auto* r : activeScene_->RootObjects()) DestroyNow(r);
     graveyard_.clear();
     // The builder parked the objects in the new scene unowned by any world.
+    GameObject::NoteHierarchyChange();
     std::vector<std::unique_ptr<GameObject>> roots = std::move(next->roots_);
     next->roots_.clear();
     activeScene_ = std::move(next);

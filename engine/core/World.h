@@ -159,6 +159,8 @@ public:
     void OnDeactivated(GameObject& obj); // obj became inactive in hierarchy
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    // Changes whenever a component of this world becomes or stops being active and enabled.
+    uint64_t EnabledChanges() const { return enabledChanges_; }
 
     // Runs a component callback; an exception is logged with the object path.
     template <class F> void SafeCall(Component& c, const char* what, F&& fn);
@@ -191,6 +193,15 @@ private:
     void Register(Component& c);
     void Unregister(Component& c);
     void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive = false);
+    // Every T under the roots of both scenes in search order, active or not, pending or not;
+    // rebuilt only after the hierarchy changed, so a search each frame costs what it finds.
+    template <class T> const std::vector<void*>& AllOfType() const;
+    std::vector<GameObject*> AllRoots() const; // Roots() with those pending destruction
+    struct TypeList {
+        uint64_t version = ~0ull;
+        std::vector<void*> items; // T*
+    };
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 
     TimeState time_;
     std::unique_ptr<Scene> activeScene_;
@@ -211,6 +222,7 @@ private:
     std::function<void(World&)> pendingLoad_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
+    uint64_t enabledChanges_ = 0;
 
     std::mutex queueMutex_;
     struct Task {
@@ -254,19 +266,35 @@ template <class T> T* FindObjectOfType(bool includeInactive = false) {
 // Both searches skip objects pending destruction at any depth (a pending object marks its
 // whole subtree) and keep looking past them.
 template <class T>
+const std::vector<void*>& World::AllOfType() const {
+    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    if (list.version != GameObject::HierarchyChanges()) {
+        list.items.clear();
+        for (GameObject* root : AllRoots())
+            for (T* t : root->GetComponentsInChildren<T>(true)) list.items.push_back(t);
+        list.version = GameObject::HierarchyChanges();
+    }
+    return list.items;
+}
+
+template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* root : Roots())
-        for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
-            if (!t->gameObject()->IsDestroyPending()) return t;
+    for (void* p : AllOfType<T>()) {
+        T* t = static_cast<T*>(p);
+        GameObject* o = t->gameObject();
+        if (!o->IsDestroyPending() && (includeInactive || o->activeInHierarchy())) return t;
+    }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (GameObject* root : Roots())
-        for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
-            if (!t->gameObject()->IsDestroyPending()) out.push_back(t);
+    for (void* p : AllOfType<T>()) {
+        T* t = static_cast<T*>(p);
+        GameObject* o = t->gameObject();
+        if (!o->IsDestroyPending() && (includeInactive || o->activeInHierarchy())) out.push_back(t);
+    }
     return out;
 }
 

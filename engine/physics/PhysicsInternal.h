@@ -50,6 +50,9 @@ struct ShapeKey {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    Transform* transform = nullptr; // its object's, for good
+    Collider::Kind kind = Collider::Kind::Box;
+    uint64_t id = 0;  // the collider's InstanceId
     size_t index = 0; // slot in Impl::colliders
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector3> meshVertices;
@@ -66,10 +69,14 @@ struct ColliderState {
     bool inWorld = false;
     bool meshWarned = false;
     bool replace = false; // its body went away: place it again
+    // Its objects (its own, its body's) had no one to tell of a contact at this World::EnabledChanges(), with this body.
+    uint64_t quietAt = ~0ull;
+    Rigidbody* quietBody = nullptr;
 };
 
 struct BodyState {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr; // its object's, for good
     size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -92,6 +99,8 @@ struct BodyState {
     float builtDrag = -1, builtAngularDrag = -1;
     int layer = 0;
     bool massWarned = false;
+    // A collider of its own object is not part of it (a trigger, a mesh, a controller): its pose follows this transform.
+    bool carriesOthers = false;
 };
 
 } // namespace engine::physics_detail

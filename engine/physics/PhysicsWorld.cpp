@@ -112,6 +112,11 @@ void PhysicsWorld::Impl::ResolveOwners() {
         if (want == nullptr && c.ShapeKind() == Collider::Kind::Mesh) cs.attached = nullptr;
         Attach(cs, want);
     }
+    for (auto& b : bodies) b->carriesOthers = false;
+    for (auto& up : colliders)
+        if (!up->owner)
+            if (Rigidbody* rb = NearestBody(*up->collider); rb && rb->gameObject() == up->collider->gameObject())
+                rb->state_->carriesOthers = true;
 }
 
 void PhysicsWorld::Impl::ApplyBodyProps(BodyState& bs) {
@@ -207,7 +212,7 @@ void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
     for (auto& up : colliders) {
         ColliderState& cs = *up;
         Collider& c = *cs.collider;
-        Transform* t = c.transform();
+        Transform* t = cs.transform;
         int layer = c.gameObject()->layer;
         if (layer != cs.layer) {
             cs.layer = layer;
@@ -217,14 +222,14 @@ void PhysicsWorld::Impl::SyncColliders(bool posesFresh) {
             structureDirty = true;
             continue;
         }
-        uint64_t key = posesFresh ? cs.poseKey : ChainKey(t, cs.owner ? cs.owner->rb->transform() : nullptr);
+        uint64_t key = posesFresh ? cs.poseKey : ChainKey(t, cs.owner ? cs.owner->transform : nullptr);
         bool moved = key != cs.poseKey;
         bool shapeChanged = false;
         // Shape parameters are plain fields: compare them each step (cheap), scale only after a move.
-        if (c.ShapeKind() != Collider::Kind::Mesh || moved) {
+        if (cs.kind != Collider::Kind::Mesh || moved) {
             glm::vec3 scale = moved || cs.shapeKey.size() < 5 ? t->lossyScale()
                                                               : glm::vec3(cs.shapeKey[2], cs.shapeKey[3], cs.shapeKey[4]);
-            if (ShapeKeyOf(c, scale) != cs.shapeKey) shapeChanged = true;
+            if (!ShapeUnchanged(cs, scale)) shapeChanged = true;
         }
         if (shapeChanged) {
             if (cs.owner) {
@@ -258,7 +263,7 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt, bool posesFresh) {
     for (auto& up : bodies) {
         BodyState& bs = *up;
         Rigidbody& rb = *bs.rb;
-        Transform* t = rb.transform();
+        Transform* t = bs.transform;
         if (PropsStale(bs) || dt != lastDt) {
             if (bs.inWorld || !bs.compoundDirty) ApplyBodyProps(bs);
         }
@@ -271,7 +276,7 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt, bool posesFresh) {
             // Written by code since physics last placed it.
             bs.codeMoved = true;
             for (ColliderState* ch : bs.children)
-                if (ShapeKeyOf(*ch->collider, ch->collider->transform()->lossyScale()) != ch->shapeKey) {
+                if (!ShapeUnchanged(*ch, ch->transform->lossyScale())) {
                     BuildShape(*ch);
                     bs.compoundDirty = true;
                 }
@@ -320,23 +325,26 @@ void PhysicsWorld::Impl::Step(float dt) {
     // Code-driven moves: sweep from where physics last left the body.
     for (auto& up : bodies) {
         BodyState& bs = *up;
-        Transform* t = bs.rb->transform();
-        glm::vec3 p = t->position();
+        glm::vec3 p = bs.codeMoved ? bs.transform->position() : glm::vec3(0);
         if (bs.codeMoved) SweepBody(bs, Pose(bs.lastPos, bs.lastRot), BodyPose(bs));
         // A code move counts as the body's speed for the contacts it raises.
         if (bs.codeMoved && dt > 0 && glm::length(p - bs.lastPos) > 1e-6f) bs.preVelocity = (p - bs.lastPos) / dt;
         else bs.preVelocity = ToGlm(bs.body->getLinearVelocity());
     }
     world.stepSimulation(dt, 0, dt);
-    // Poses back to transforms; recorded so they do not count as code moves.
+    // Poses back to transforms; recorded so they do not count as code moves. When nothing else
+    // was written since the sync and no other collider or body hangs on a written transform,
+    // the next sync need not look for moves.
+    bool onlyOurs = Transform::AnyWrites() == syncedWrites;
     for (auto& up : bodies) {
         BodyState& bs = *up;
-        Transform* t = bs.rb->transform();
+        Transform* t = bs.transform;
         btRigidBody* b = bs.body.get();
         if (!bs.builtKinematic && b->isActive() && bs.inWorld) {
             const btTransform& w = b->getWorldTransform();
             glm::vec3 p = ToGlm(w.getOrigin());
             glm::quat q = ToGlm(w.getRotation());
+            onlyOurs = onlyOurs && !bs.carriesOthers && t->gameObject()->Children().empty();
             if (Finite(p) && Finite(q)) {
                 t->SetPositionAndRotation(p, q);
             } else {
@@ -352,6 +360,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         bs.lastRot = t->rotation();
         bs.codeMoved = false;
     }
+    if (onlyOurs) syncedWrites = Transform::AnyWrites();
     UpdatePairsAndNotify();
 }
 
@@ -417,6 +426,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.state_) return;
     auto cs = std::make_unique<ColliderState>();
     cs->collider = &c;
+    cs->transform = c.transform();
+    cs->kind = c.ShapeKind();
+    cs->id = c.InstanceId();
     cs->index = impl_->colliders.size();
     cs->layer = c.gameObject()->layer;
     cs->builtTrigger = c.isTrigger;
@@ -451,6 +463,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.state_) return;
     auto bs = std::make_unique<BodyState>();
     bs->rb = &rb;
+    bs->transform = rb.transform();
     bs->index = impl_->bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &impl_->emptyShape, btVector3(0.1f, 0.1f, 0.1f));
     bs->body = std::make_unique<btRigidBody>(info);

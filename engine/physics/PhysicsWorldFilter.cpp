@@ -124,15 +124,24 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
     return PairAllowed(Classify(o0), Classify(o1));
 }
 
-Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int child) {
+ColliderState* PhysicsWorld::Impl::ResolveState(const btCollisionObject* o, int child) {
     if (o->getUserIndex() == kBodyObject) {
         auto* bs = static_cast<BodyState*>(o->getUserPointer());
         if (bs->children.empty()) return nullptr;
         if (child < 0 || size_t(child) >= bs->children.size()) child = 0;
-        return bs->children[size_t(child)]->collider;
+        return bs->children[size_t(child)];
     }
-    auto* cs = static_cast<ColliderState*>(o->getUserPointer());
+    return static_cast<ColliderState*>(o->getUserPointer());
+}
+
+Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int child) {
+    ColliderState* cs = ResolveState(o, child);
     return cs ? cs->collider : nullptr;
+}
+
+ColliderState* PhysicsWorld::Impl::SingleState(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObject && static_cast<BodyState*>(o->getUserPointer())->children.size() != 1) return nullptr;
+    return ResolveState(o, 0);
 }
 
 } // namespace engine

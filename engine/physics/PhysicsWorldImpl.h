@@ -37,14 +37,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bool trigger = false;
     };
     using PairKey = std::pair<uint64_t, uint64_t>;
-    // One touch found this step, before they are grouped by pair.
-    struct Touch {
+    // Consecutive points of one pair as found this step, before runs are grouped by pair.
+    struct Run {
         PairKey key;
-        uint32_t order = 0; // keeps a pair's points in the order found
         Collider* a = nullptr;
         Collider* b = nullptr;
-        ContactPoint point; // as seen from a
-        float impulse = 0;
+        uint32_t first = 0, count = 0; // in runPoints / runImpulses
     };
     struct PairNow {
         PairKey key;
@@ -69,7 +67,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<std::unique_ptr<BodyState>> bodies;
     // Ascending by key. The containers below are reused from step to step.
     std::vector<std::pair<PairKey, PairRecord>> pairs, nextPairs;
-    std::vector<Touch> touches;
+    std::vector<Run> runs;
+    std::vector<ContactPoint> runPoints; // as seen from the run's a
+    std::vector<float> runImpulses;
+    ColliderState* runIn0 = nullptr; // what the last run was opened (or refused) for
+    ColliderState* runIn1 = nullptr;
+    bool runOpen = false, runSwapped = false;
     std::vector<PairNow> now;
     std::vector<ContactPoint> touchPoints;
     std::vector<SweepHit> sweepHits;
@@ -118,9 +121,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     // The collider a contact on `o` belongs to; `child` is the compound child index.
     static Collider* Resolve(const btCollisionObject* o, int child);
+    static ColliderState* ResolveState(const btCollisionObject* o, int child);
+    // The collider every contact on `o` belongs to; null when that depends on the child.
+    static ColliderState* SingleState(const btCollisionObject* o);
 
     // ---- shapes ----
     ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) const;
+    // ShapeKeyOf(collider, scale) == cs.shapeKey, without making the key.
+    static bool ShapeUnchanged(const ColliderState& cs, const glm::vec3& scale);
     static float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 
     // Builds the shape centred on its own origin; `offset` places it in the object's frame.
@@ -177,8 +185,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // ---- contact pairs and events ----
     glm::vec3 VelocityOf(const Collider* c) const;
+    static Collider::Kind KindOf(const Collider* c);
+    static Rigidbody* AttachedOf(const Collider* c);
+    // The body's transform when there is a body, else the collider's.
+    static Transform* TransformOf(const Rigidbody* rb, const Collider* c);
     static PairKey KeyOf(const Collider* a, const Collider* b);
-    void AddContact(Collider* c0, Collider* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
+    // c0, c1: the simulated colliders' states (null: not simulated).
+    void AddContact(ColliderState* c0, ColliderState* c1, const glm::vec3& point, const glm::vec3& normalTo0, float separation, float impulse);
     // Fills `now` (ascending by key) from this step's manifolds and sweeps.
     void GatherPairs();
 
@@ -186,15 +199,29 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     struct Event {
         Phase phase;
         bool trigger;
+        PairKey key;
+        // Enter and stay: the pair's record in `pairs` holds the colliders; it sat at `hint`
+        // when delivery began. An exit's record is gone, so the event holds them itself.
+        size_t hint = 0;
         Ref<Collider> a, b;
-        Collision forA, forB;
+        // Each side's body, transform and speed as they were when the step ended, for its Collision.
+        Rigidbody* rbA = nullptr;
+        Rigidbody* rbB = nullptr;
+        Transform* tA = nullptr;
+        Transform* tB = nullptr;
+        glm::vec3 velA{0}, velB{0};
+        glm::vec3 impulseOnA{0};
         // As seen from a, copied when delivered; in touchPoints, which outlives the delivery.
         size_t contactsFirst = 0, contactsCount = 0;
     };
 
-    Collision MakeCollision(Collider* self, Collider* other, const std::vector<ContactPoint>& contacts, bool mirrored, const glm::vec3& impulse) const;
+    Event MakeEvent(Phase phase, bool trigger, Collider* a, Collider* b) const;
+    // What a (or b, when forB) is told about `other`.
+    static Collision MakeCollision(const Event& e, Collider* other, bool forB);
     static void FillContacts(Collision& c, Collider* self, const ContactPoint* contacts, size_t count, bool mirrored);
-    void DeliverSide(const Event& e, Collider* self, Collider* other, Collision& info, bool mirrored);
+    void DeliverSide(const Event& e, Collider* self, Collider* other, bool forB);
+    // The colliders of an enter or stay event; null when the pair ended during delivery.
+    const PairRecord* RecordOf(const Event& e) const;
     void Deliver(std::vector<Event>& events);
     void UpdatePairsAndNotify();
     void EndPairsOf(Collider& c);

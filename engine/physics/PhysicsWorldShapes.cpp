@@ -13,43 +13,65 @@ float MaxAbs(const glm::vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.
 
 } // namespace
 
-ShapeKey PhysicsWorld::Impl::ShapeKeyOf(const Collider& c, const glm::vec3& scale) const {
-    ShapeKey k;
-    k.Add(float(int(c.ShapeKind())));
-    k.Add(c.isTrigger ? 1.0f : 0.0f);
-    k.Add(scale);
-    switch (c.ShapeKind()) {
+namespace {
+
+// The collider fields a shape is built from, in a fixed order; `kind` is c.ShapeKind().
+template <class F>
+void ForEachShapeField(const Collider& c, Collider::Kind kind, const glm::vec3& scale, F&& add) {
+    auto add3 = [&](const glm::vec3& v) { add(v.x), add(v.y), add(v.z); };
+    add(float(int(kind)));
+    add(c.isTrigger ? 1.0f : 0.0f);
+    add3(scale);
+    switch (kind) {
     case Collider::Kind::Box: {
         auto& b = static_cast<const BoxCollider&>(c);
-        k.Add(b.center);
-        k.Add(b.size);
+        add3(b.center);
+        add3(b.size);
         break;
     }
     case Collider::Kind::Sphere: {
         auto& s = static_cast<const SphereCollider&>(c);
-        k.Add(s.center);
-        k.Add(s.radius);
+        add3(s.center);
+        add(s.radius);
         break;
     }
     case Collider::Kind::Capsule: {
         auto& s = static_cast<const CapsuleCollider&>(c);
-        k.Add(s.center);
-        k.Add(s.radius), k.Add(s.height), k.Add(float(s.direction));
+        add3(s.center);
+        add(s.radius), add(s.height), add(float(s.direction));
         break;
     }
     case Collider::Kind::Controller: {
         auto& s = static_cast<const CharacterController&>(c);
-        k.Add(s.center);
-        k.Add(s.radius), k.Add(s.height);
+        add3(s.center);
+        add(s.radius), add(s.height);
         break;
     }
     case Collider::Kind::Mesh: {
         auto& m = static_cast<const MeshCollider&>(c);
-        k.Add(float(m.vertices.size())), k.Add(float(m.triangles.size()));
+        add(float(m.vertices.size())), add(float(m.triangles.size()));
         break;
     }
     }
+}
+
+} // namespace
+
+ShapeKey PhysicsWorld::Impl::ShapeKeyOf(const Collider& c, const glm::vec3& scale) const {
+    ShapeKey k;
+    ForEachShapeField(c, c.ShapeKind(), scale, [&k](float x) { k.Add(x); });
     return k;
+}
+
+bool PhysicsWorld::Impl::ShapeUnchanged(const ColliderState& cs, const glm::vec3& scale) {
+    // Compared in place: this runs for every collider at every sync.
+    size_t i = 0;
+    bool same = true;
+    ForEachShapeField(*cs.collider, cs.kind, scale, [&](float x) {
+        same = same && i < cs.shapeKey.size() && x == cs.shapeKey[i];
+        ++i;
+    });
+    return same && i == cs.shapeKey.size();
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
@@ -150,7 +172,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
 }
 
 btTransform PhysicsWorld::Impl::ColliderPose(const ColliderState& cs) {
-    Transform* t = cs.collider->transform();
+    Transform* t = cs.transform;
     glm::quat r = t->rotation();
     glm::vec3 p = t->position() + r * cs.offset;
     if (!Finite(p) || !Finite(r)) return btTransform::getIdentity();
@@ -159,7 +181,7 @@ btTransform PhysicsWorld::Impl::ColliderPose(const ColliderState& cs) {
 }
 
 btTransform PhysicsWorld::Impl::BodyPose(const BodyState& bs) {
-    Transform* t = bs.rb->transform();
+    Transform* t = bs.transform;
     glm::vec3 p = t->position();
     glm::quat r = t->rotation();
     if (!Finite(p) || !Finite(r)) return btTransform::getIdentity();

@@ -116,9 +116,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& wp) const {
 Camera* Camera::main() {
     World* w = World::Current();
     if (!w) return nullptr;
-    for (GameObject* o : w->FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
+    for (Camera* c : w->FindObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

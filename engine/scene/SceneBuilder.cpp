@@ -216,6 +216,7 @@ void SceneBuilder::ResolveRefs(LoadContext& ctx, const std::vector<GameObject*>&
 
 void SceneBuilder::AttachChild(GameObject& parent, std::unique_ptr<GameObject> child) {
     child->parent_ = &parent;
+    GameObject::NoteHierarchyChange();
     parent.children_.push_back(std::move(child));
 }
 

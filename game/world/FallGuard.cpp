@@ -30,10 +30,18 @@ bool FallGuard::Rescue(engine::Transform* t, Safe& safe) {
     return true;
 }
 
-FallGuard::Safe& FallGuard::SafeOf(engine::GameObject* o) {
+FallGuard::Entry& FallGuard::EntryOf(engine::GameObject* o) {
     Entry& e = safe_[o->InstanceId()];
     if (!e.owner) e.owner = o;
-    return e.safe;
+    return e;
+}
+
+engine::Rigidbody* FallGuard::BodyOf(Entry& e) {
+    if (e.bodyAt != engine::GameObject::HierarchyChanges()) {
+        e.body = e.owner->GetComponent<engine::Rigidbody>();
+        e.bodyAt = engine::GameObject::HierarchyChanges();
+    }
+    return e.body;
 }
 
 void FallGuard::LateUpdate() {
@@ -41,7 +49,7 @@ void FallGuard::LateUpdate() {
     if (!std::isfinite(floorY)) return;
     for (ThirdPersonController* cat : world.FindObjectsOfType<ThirdPersonController>()) {
         engine::Transform* t = cat->transform();
-        Safe& safe = SafeOf(cat->gameObject());
+        Safe& safe = EntryOf(cat->gameObject()).safe;
         if (Rescue(t, safe)) {
             cat->StopFalling();
             continue;
@@ -57,8 +65,9 @@ void FallGuard::LateUpdate() {
     for (Item* item : world.FindObjectsOfType<Item>()) {
         if (!item->enabled()) continue; // broken: its pieces stay where they fell
         engine::Transform* t = item->transform();
-        Safe& safe = SafeOf(item->gameObject());
-        engine::Rigidbody* rb = item->GetComponent<engine::Rigidbody>();
+        Entry& entry = EntryOf(item->gameObject());
+        Safe& safe = entry.safe;
+        engine::Rigidbody* rb = BodyOf(entry);
         if (Rescue(t, safe)) {
             if (rb) {
                 rb->SetVelocity(glm::vec3(0));

@@ -5,7 +5,10 @@
 
 #include "engine/core/GameObject.h"
 
-namespace engine { class TypeRegistry; }
+namespace engine {
+class TypeRegistry;
+class Rigidbody;
+} // namespace engine
 
 namespace game {
 
@@ -32,9 +35,13 @@ private:
     struct Entry {
         engine::Ref<engine::GameObject> owner; // empty once the object is gone
         Safe safe;
+        // Its object's Rigidbody, looked up again only after the hierarchy changed.
+        engine::Rigidbody* body = nullptr;
+        uint64_t bodyAt = ~0ull;
     };
     bool Rescue(engine::Transform* t, Safe& safe);
-    Safe& SafeOf(engine::GameObject* o);
+    Entry& EntryOf(engine::GameObject* o);
+    static engine::Rigidbody* BodyOf(Entry& e);
     std::unordered_map<uint64_t, Entry> safe_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "CoreTestTypes.h"
@@ -27,6 +28,20 @@ protected:
         auto* p = world.CreateObject(label, parent)->AddComponent<Probe>();
         p->label = label;
         return p;
+    }
+    // Root{A, B{C}} and Other, started.
+    struct Tree {
+        GameObject* root;
+        Probe *a, *b, *c, *other;
+    };
+    Tree MakeTree() {
+        auto* root = world.CreateObject("Root");
+        Probe* a = Make("A", root->transform());
+        Probe* b = Make("B", root->transform());
+        Probe* c = Make("C", b->transform());
+        Probe* other = Make("Other");
+        world.Frame(kStep);
+        return {root, a, b, c, other};
     }
     std::vector<std::string> Take() {
         auto j = Journal();
@@ -292,12 +307,7 @@ TEST_F(CoreTest, MainThreadQueueRunsPostsFromAWorkerAtTheNextFrame) {
 
 // A pending object hides from find-by-type at any depth; a live sibling stays found.
 TEST_F(CoreTest, FindByTypeSkipsPendingObjectsAtAnyDepthAndFindsTheLiveOnes) {
-    auto* root = world.CreateObject("Root");
-    auto* a = Make("A", root->transform());
-    auto* b = Make("B", root->transform());
-    auto* c = Make("C", b->transform());
-    auto* other = Make("Other");
-    world.Frame(kStep);
+    auto [root, a, b, c, other] = MakeTree();
 
     Destroy(a->gameObject());
     EXPECT_EQ(world.FindObjectOfType<Probe>(), b) << "the live sibling of a pending child";
@@ -313,6 +323,47 @@ TEST_F(CoreTest, FindByTypeSkipsPendingObjectsAtAnyDepthAndFindsTheLiveOnes) {
     EXPECT_TRUE(world.FindObjectsOfType<Probe>().empty());
     world.Frame(kStep);
     EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+}
+
+// Find-by-type answers from a list kept between hierarchy changes: after each kind of change
+// it must answer exactly what a fresh walk of the hierarchy finds, in the same order.
+TEST_F(CoreTest, FindByTypeAnswersAsAFreshWalkAfterEveryKindOfChange) {
+    auto walk = [this](bool inactive) {
+        std::vector<Probe*> out;
+        for (GameObject* r : world.Roots())
+            for (Probe* p : r->GetComponentsInChildren<Probe>(inactive))
+                if (!p->gameObject()->IsDestroyPending()) out.push_back(p);
+        return out;
+    };
+    auto [root, a, b, c, other] = MakeTree();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"reparent", [&] { c->transform()->SetParent(other->transform()); }},
+        {"sibling order", [&] { other->transform()->SetAsFirstSibling(); }},
+        {"child sibling order", [&] { b->transform()->SetAsFirstSibling(); }},
+        {"component added", [&] { root->AddComponent<Probe>(); }},
+        {"second component on an object", [&] { b->gameObject()->AddComponent<Probe>(); }},
+        {"object created under a parent", [&] { Make("D", a->transform()); }},
+        {"deactivated", [&] { b->gameObject()->SetActive(false); }},
+        {"reactivated", [&] { b->gameObject()->SetActive(true); }},
+        {"component destroyed now", [&] { world.DestroyImmediate(a); }},
+        {"kept across loads", [&] { world.DontDestroyOnLoad(root); }},
+        {"pending destruction", [&] { Destroy(c->gameObject()); }},
+        {"destroyed at the frame end", [&] { world.Frame(kStep); }},
+        {"object destroyed now", [&] { world.DestroyImmediate(b->gameObject()); }},
+    };
+    for (const Change& ch : changes) {
+        (void)world.FindObjectsOfType<Probe>(); // the answer before the change is kept
+        (void)world.FindObjectsOfType<Probe>(true);
+        ch.apply();
+        EXPECT_EQ(world.FindObjectsOfType<Probe>(), walk(false)) << ch.what;
+        EXPECT_EQ(world.FindObjectsOfType<Probe>(true), walk(true)) << ch.what << " (inactive too)";
+        std::vector<Probe*> all = walk(false);
+        EXPECT_EQ(world.FindObjectOfType<Probe>(), all.empty() ? nullptr : all.front()) << ch.what;
+    }
 }
 
 // Whatever a task throws, it is logged with where it was posted and the frame goes on.

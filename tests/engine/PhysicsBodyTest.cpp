@@ -53,6 +53,35 @@ TEST_F(PhysicsBodyTest, BallFallsRestsAndReportsTheImpact) {
     EXPECT_EQ(phystest::Journal()[1], "Ball CollisionEnter:Floor");
 }
 
+// Contacts nobody listens to are passed over quickly step after step; a listener switched on
+// while the contact lasts (on the collider's object or on its body's) hears the very next step,
+// and one switched off hears nothing more.
+TEST_F(PhysicsBodyTest, AListenerSwitchedOnDuringAContactHearsTheNextStep) {
+    Floor();
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0}, 0.5f);
+    GameObject* crate = world.CreateObject("Crate");
+    crate->transform()->SetPosition({3, 0.5f, 0});
+    crate->AddComponent<Rigidbody>();
+    world.CreateObject("Side", crate->transform())->AddComponent<BoxCollider>();
+    Steps(30); // both resting, nobody told
+
+    for (GameObject* listener : {ball, crate}) {
+        SCOPED_TRACE(listener->name);
+        auto* log = listener->AddComponent<EventLog>();
+        Steps(1);
+        EXPECT_EQ(log->stays, 1);
+        log->SetEnabled(false);
+        Steps(2);
+        EXPECT_EQ(log->stays, 1);
+        log->SetEnabled(true);
+        Steps(1);
+        EXPECT_EQ(log->stays, 2);
+        listener->transform()->SetPosition({listener->transform()->position().x, 5, 0});
+        Steps(1);
+        EXPECT_EQ(log->Count("CollisionExit"), 1);
+    }
+}
+
 TEST_F(PhysicsBodyTest, ForceActsForOneStepImpulseAtOnce) {
     struct Case {
         ForceMode mode;

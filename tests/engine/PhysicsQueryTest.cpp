@@ -1,5 +1,7 @@
 // Triggers, ray casts and overlaps, and the character controller.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestSupport.h"
 #include "engine/core/Log.h"
@@ -161,6 +163,58 @@ TEST_F(PhysicsQueryTest, QueriesSeeCodeMovesBeforeTheNextStep) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->rigidbody, ball->GetComponent<Rigidbody>());
     EXPECT_EQ(hit->transform, ball->transform());
+}
+
+// Shape fields are plain fields: one changed by code (no transform written) counts at the next
+// query, for a static collider and for a body's own; an unchanged one keeps its shape.
+TEST_F(PhysicsQueryTest, QueriesSeeShapeFieldsChangedByCode) {
+    Clear();
+    GameObject* post = Box("Post", {0, 0, 0}, {1, 1, 1});
+    GameObject* ball = Ball("Ball", {10, 0, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->useGravity = false;
+    auto* box = post->GetComponent<BoxCollider>();
+    auto* sphere = ball->GetComponent<SphereCollider>();
+    // Down through x: inside the grown shape only.
+    auto hits = [](float x) { return bool(Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers)); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float probe;
+        bool hit;
+    } cases[] = {
+        {"box as built", [] {}, 1.5f, false},
+        {"box size", [&] { box->size = {4, 1, 1}; }, 1.5f, true},
+        {"box centre", [&] { box->center = {-3, 0, 0}; }, 1.5f, false},
+        {"box centre seen from the other side", [] {}, -3.5f, true},
+        {"sphere as built", [] {}, 10.8f, false},
+        {"sphere radius", [&] { sphere->radius = 1; }, 10.8f, true},
+        {"sphere centre", [&] { sphere->center = {2, 0, 0}; }, 11.8f, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(hits(c.probe), c.hit) << c.what;
+    }
+}
+
+// After a step that only moved bodies, the next query need not look for code moves; a small
+// trigger on a falling body's own object, or on a child of it, must still be found where the
+// body is now, not a step behind (7 m/s: 0.15 per step).
+TEST_F(PhysicsQueryTest, QueriesFindTriggersCarriedByAFallingBody) {
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "trigger on a child" : "trigger on the body's object");
+        Clear();
+        GameObject* crate = Box("Crate", {5, 10, 0}, {1, 1, 1});
+        crate->AddComponent<Rigidbody>();
+        GameObject* holder = onChild ? world.CreateObject("Sensor", crate->transform()) : crate;
+        auto* trigger = holder->AddComponent<SphereCollider>();
+        trigger->radius = 0.05f;
+        trigger->isTrigger = true;
+        Steps(40);
+        ASSERT_LT(crate->GetComponent<Rigidbody>()->velocity().y, -7);
+        auto found = Physics::OverlapSphere(crate->transform()->position(), 0.01f, Physics::AllLayers,
+                                            QueryTriggerInteraction::Collide);
+        EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end());
+    }
 }
 
 TEST_F(PhysicsQueryTest, OverlapAndSphereCast) {
