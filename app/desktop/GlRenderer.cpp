@@ -556,7 +556,8 @@ TTF_Font* Renderer::Font(int pixelSize) {
 Renderer::TextEntry* Renderer::Text(const TextDraw& text, int pixelSize, int wrapWidth) {
     int column = (text.alignment >= 0 && text.alignment <= 8) ? text.alignment % 3 : 0;
     char head[64];
-    std::snprintf(head, sizeof head, "%d|%08x|%d|%d|", pixelSize, Pack(text.color), wrapWidth, column);
+    // Alpha is applied when drawing, so a fading text keeps its texture.
+    std::snprintf(head, sizeof head, "%d|%08x|%d|%d|", pixelSize, Pack(glm::vec4(glm::vec3(text.color), 1.0f)), wrapWidth, column);
     std::string key = head + text.text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {

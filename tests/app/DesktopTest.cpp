@@ -527,6 +527,16 @@ TEST(DesktopDisplay, RendererLoadsSpritesAndEvictsTexts) {
         const std::uint8_t* p = img.PixelFromBottom(101, 11); // inside the swatch's frame or pattern
         EXPECT_FALSE(Near(p, list.camera.clearColor, 10));
 
+        // A text fading in or out keeps its texture; another colour is another texture.
+        for (float alpha : {0.8f, 0.5f, 0.1f}) {
+            std::get<TextDraw>(list.ui[2]).color.a = alpha;
+            renderer.Render(list, w, h);
+        }
+        EXPECT_EQ(renderer.CachedTexts(), 1u);
+        std::get<TextDraw>(list.ui[2]).color = {1, 0.5f, 0, 1};
+        renderer.Render(list, w, h);
+        EXPECT_EQ(renderer.CachedTexts(), 2u);
+
         DrawList empty;
         for (int i = 0; i < 5; ++i) renderer.Render(empty, w, h);
         EXPECT_EQ(renderer.CachedTexts(), 0u);
