@@ -61,6 +61,8 @@ void CheckContent(const std::string& root) {
         auto scene = engine::SceneBuilder::Parse(engine::Project::ScenePath(i));
         CheckNavigation(*scene);
     }
+    // Parsed prefabs are large (some 13 MB for all of them); the game parses again only the ones it uses.
+    engine::Prefab::ClearCache();
 }
 
 } // namespace app
