@@ -139,7 +139,11 @@ bool IsRound(MeshKind kind) {
     return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder;
 }
 
-int RoundSegments(int detail) { return 32 >> std::clamp(detail, 0, kDetailLevels - 1); }
+int RoundSegments(int detail) {
+    // Even counts: a sphere has half as many rings, and a capsule splits at its middle one.
+    static constexpr int kSegments[kDetailLevels] = {32, 24, 16, 12, 8};
+    return kSegments[std::clamp(detail, 0, kDetailLevels - 1)];
+}
 
 const PrimitiveBounds& BoundsOf(MeshKind kind) {
     static const auto all = [] {

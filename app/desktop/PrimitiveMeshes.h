@@ -31,9 +31,9 @@ struct PrimitiveBounds {
 };
 const PrimitiveBounds& BoundsOf(MeshKind kind);
 
-// Round meshes (sphere, capsule, cylinder) come in kDetailLevels tessellations: detail 0 has
-// 32 segments round, each next level half as many. Other kinds have detail 0 only.
-inline constexpr int kDetailLevels = 3;
+// Round meshes (sphere, capsule, cylinder) come in kDetailLevels tessellations, from detail 0
+// (32 segments round) down to 8 segments. Other kinds have detail 0 only.
+inline constexpr int kDetailLevels = 5;
 bool IsRound(MeshKind kind);
 int RoundSegments(int detail);
 

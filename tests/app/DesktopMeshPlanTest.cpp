@@ -134,7 +134,7 @@ TEST_F(DesktopMeshPlan, RoundMeshesGetTheDetailTheirSizeOnScreenNeeds) {
     Add(MeshKind::Sphere, {0, 0, -40}, glm::vec3(0.05f));
     Plan();
     ASSERT_EQ(plan.opaque.size(), 2u);
-    EXPECT_EQ(plan.opaque[0].detail, 1);
+    EXPECT_EQ(RoundSegments(plan.opaque[0].detail), 16);
     EXPECT_EQ(plan.opaque[0].count, 2u);
     EXPECT_EQ(plan.opaque[1].detail, kDetailLevels - 1);
 }

@@ -187,7 +187,7 @@ TEST(DesktopPrimitives, DetailKeepsRoundOutlinesWithinHalfAPixel) {
         for (int d = 1; d < kDetailLevels; ++d) EXPECT_GT(error[d][k], error[d - 1][k]) << "coarser levels are coarser";
 
     int last = kDetailLevels - 1;
-    for (float radius : {0.0f, 0.5f, 2.0f, 3.0f, 3.3f, 3.5f, 6.0f, 12.0f, 13.0f, 13.5f, 20.0f, 40.0f, 100.0f, 1e4f}) {
+    for (float radius : {0.0f, 0.5f, 2.0f, 3.3f, 3.5f, 7.0f, 7.6f, 12.0f, 13.0f, 13.5f, 20.0f, 29.0f, 29.5f, 100.0f, 1e4f}) {
         int d = DetailForScreenRadius(radius);
         ASSERT_GE(d, 0);
         ASSERT_LT(d, kDetailLevels);
@@ -198,9 +198,10 @@ TEST(DesktopPrimitives, DetailKeepsRoundOutlinesWithinHalfAPixel) {
             EXPECT_LE(radius * error[d][k], 0.5f) << "radius " << radius << " px, kind " << int(round[k]) << ", detail " << d;
     }
     // Small shapes do get the cheap meshes; near ones keep the full one.
-    EXPECT_EQ(DetailForScreenRadius(2.0f), kDetailLevels - 1);
-    EXPECT_EQ(DetailForScreenRadius(10.0f), 1);
-    EXPECT_EQ(DetailForScreenRadius(100.0f), 0);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(2.0f)), 8);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(10.0f)), 16);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(20.0f)), 24);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(100.0f)), 32);
     EXPECT_EQ(DetailForScreenRadius(NAN), 0);
     EXPECT_EQ(DetailForScreenRadius(INFINITY), 0);
 }
