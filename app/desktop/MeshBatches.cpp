@@ -103,9 +103,11 @@ void PlanMeshes(const DrawList& list, int width, int height, MeshPlan& plan) {
         opaque.push_back(item);
     }
 
+    // Closed shapes first: the sheets and rooms drawn after them mostly lie behind, and where
+    // covered they fail the depth test before any shading.
     auto byBatch = [](const Item& a, const Item& b) {
-        return std::tie(a.cullFaces, a.mirrored, a.draw->kind, a.detail, *a.texture) <
-               std::tie(b.cullFaces, b.mirrored, b.draw->kind, b.detail, *b.texture);
+        return std::tie(b.cullFaces, a.mirrored, a.draw->kind, a.detail, *a.texture) <
+               std::tie(a.cullFaces, b.mirrored, b.draw->kind, b.detail, *b.texture);
     };
     std::stable_sort(outlines.begin(), outlines.end(), byBatch);
     std::stable_sort(opaque.begin(), opaque.end(), byBatch);
