@@ -146,6 +146,8 @@ void CheckContent(const std::string& root) {
         // Agents of a scene whose bake fails would stand still for ever.
         if (!b.mesh) throw engine::DataError(b.scene + ":0: navigation: the walkable static geometry gives no navigation mesh");
     }
+    // Parsed prefabs are large (some 13 MB for all of them); the game parses again only the ones it uses.
+    engine::Prefab::ClearCache();
 }
 
 } // namespace app

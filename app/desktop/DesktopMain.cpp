@@ -19,6 +19,7 @@ DesktopSession::DesktopSession(Options options) : options_(std::move(options)) {
 DesktopSession::~DesktopSession() {
     if (options_.stats && stats_.Count() > 0) engine::Log::Info(stats_.Report());
     if (options_.stats && work_.Count() > 0) engine::Log::Info("work " + work_.Report());
+    if (options_.stats && swap_.Count() > 0) engine::Log::Info("swap " + swap_.Report());
     if (audio_) audio_->Close();
     renderer_.reset(); // needs the GL context, so before the window goes
     window_.reset();
@@ -36,7 +37,7 @@ bool DesktopSession::Open(std::string& error) {
     if (!renderer_->Init(error)) return false;
     audio_ = std::make_unique<AudioMixer>();
     audio_->Open(options_.mute);
-    start_ = lastFrame_ = SDL_GetPerformanceCounter();
+    start_ = lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -47,7 +48,12 @@ double DesktopSession::Elapsed() const {
 int DesktopSession::Width() const { return window_ ? window_->PixelWidth() : 0; }
 int DesktopSession::Height() const { return window_ ? window_->PixelHeight() : 0; }
 
+double DesktopSession::Milliseconds(unsigned long long from, unsigned long long to) {
+    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 const FrameInput& DesktopSession::PollInput() {
+    frameStart_ = SDL_GetPerformanceCounter();
     const FrameInput& in = input_.Pump(window_.get());
     if (in.quitRequested) quit_ = true;
     return in;
@@ -57,18 +63,21 @@ bool DesktopSession::Present(const DrawList& list) {
     if (!window_ || !renderer_) return false;
     renderer_->Render(list, window_->PixelWidth(), window_->PixelHeight());
     if (options_.stats) {
-        glFinish(); // the driver's share counts as work, the display's pacing does not
-        work_.Add(static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) * 1000.0 /
-                  static_cast<double>(SDL_GetPerformanceFrequency()));
+        // The driver's share counts as work; the caller's pacing before the next frame and
+        // the swap's wait for the display do not.
+        glFinish();
+        work_.Add(Milliseconds(frameStart_, SDL_GetPerformanceCounter()));
     }
     double shotClock = screenshotClock_ ? screenshotClock_() : Elapsed();
     if (!options_.screenshot.empty() && shotClock >= options_.screenshotAfter) {
         if (!SaveScreenshot(options_.screenshot, window_->PixelWidth(), window_->PixelHeight())) exitCode_ = 1;
         quit_ = true;
     }
+    unsigned long long beforeSwap = SDL_GetPerformanceCounter();
     window_->Swap();
     unsigned long long now = SDL_GetPerformanceCounter();
-    stats_.Add(static_cast<double>(now - lastFrame_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+    if (options_.stats) swap_.Add(Milliseconds(beforeSwap, now));
+    stats_.Add(Milliseconds(lastFrame_, now));
     lastFrame_ = now;
     return !quit_;
 }

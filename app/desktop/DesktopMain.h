@@ -45,8 +45,10 @@ public:
     Renderer& GetRenderer() { return *renderer_; }
     AudioMixer& Audio() { return *audio_; }
     const FrameStats& Stats() const { return stats_; }
-    // With --stats: each frame's own work (game, draw list, GL finished), without the wait for the display.
+    // With --stats: each frame's own work from PollInput until GL has finished, without the
+    // pacing between frames or the swap; and the swap alone (with vsync, the wait for the display).
     const FrameStats& WorkStats() const { return work_; }
+    const FrameStats& SwapStats() const { return swap_; }
 
 private:
     Options options_;
@@ -54,8 +56,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioMixer> audio_;
     InputPump input_;
-    FrameStats stats_, work_;
-    unsigned long long start_ = 0, lastFrame_ = 0;
+    static double Milliseconds(unsigned long long from, unsigned long long to);
+
+    FrameStats stats_, work_, swap_;
+    unsigned long long start_ = 0, lastFrame_ = 0, frameStart_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
     std::function<double()> screenshotClock_;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/MeshBatches.h"
 #include "app/desktop/PrimitiveMeshes.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/UiGeometry.h"
@@ -18,24 +18,28 @@
 namespace app::desktop {
 namespace {
 
+// One instance per drawn primitive: its model and normal matrices and colour.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aSmooth;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMat;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform float uGrow;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    if (uGrow > 0.0) world.xyz += normalize(uNormalMat * aSmooth) * uGrow;
-    vNormal = uNormalMat * aNormal;
+    vec4 world = iModel * vec4(aPos, 1.0);
+    if (uGrow > 0.0) world.xyz += normalize(iNormalMat * aSmooth) * uGrow;
+    vNormal = iNormalMat * aNormal;
     vWorld = world.xyz;
     vUv = aUv;
+    vColor = iColor;
     gl_Position = uViewProj * world;
 })";
 
@@ -43,16 +47,18 @@ const char* kLitFs = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform int uUnlit;
+uniform bool uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * texture(uTex, vUv);
+    // Untextured: the white texture would give the colour back unchanged.
+    vec4 c = uTextured ? vColor * texture(uTex, vUv) : vColor;
     if (uUnlit == 1) { fragColor = c; return; }
     vec3 n = normalize(vNormal);
     // Lit from whichever side the camera sees, whatever the winding.
@@ -83,16 +89,19 @@ void main() {
 const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-void main() { vUv = aUv; gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
+flat out vec4 vColor;
+void main() { vUv = aUv; vColor = aColor; gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
 
 const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
+uniform bool uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = uColor * texture(uTex, vUv); })";
+void main() { fragColor = uTextured ? vColor * texture(uTex, vUv) : vColor; })";
 
 bool Compile(unsigned& program, const char* vs, const char* fs, const char* name, std::string& error) {
     auto stage = [&](GLenum type, const char* src) -> GLuint {
@@ -162,15 +171,6 @@ glm::vec3 Hsv(float h, float s, float v) {
     glm::vec3 k = glm::mod(glm::vec3(5.0f, 3.0f, 1.0f) + h * 6.0f, 6.0f);
     return v - v * s * glm::clamp(glm::min(k, 4.0f - k), 0.0f, 1.0f);
 }
-
-bool Finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
-
-bool Finite(const glm::vec4& v) { return std::isfinite(v.x + v.y + v.z + v.w); }
 
 std::uint32_t Pack(const glm::vec4& c) {
     auto b = [](float f) { return static_cast<std::uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
@@ -260,42 +260,46 @@ bool Renderer::Init(std::string& error) {
         return false;
     }
 
-    for (int k = 0; k < 6; ++k) {
-        MeshData data = BuildPrimitive(static_cast<MeshKind>(k));
-        Mesh& m = meshes_[k];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
-        m.indexCount = static_cast<int>(data.indices.size());
-        glm::vec3 lo(0.0f), hi(0.0f);
-        if (!data.vertices.empty()) lo = hi = data.vertices[0].position;
-        for (const MeshVertex& v : data.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
-        m.center = (lo + hi) * 0.5f;
-        m.radius = glm::length(hi - lo) * 0.5f;
-    }
+    glGenBuffers(1, &instanceVbo_);
+    for (int k = 0; k < kMeshKinds; ++k)
+        for (int detail = 0; detail < (IsRound(static_cast<MeshKind>(k)) ? kDetailLevels : 1); ++detail) {
+            MeshData data = BuildPrimitive(static_cast<MeshKind>(k), detail);
+            Mesh& m = meshes_[k * kDetailLevels + detail];
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ebo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
+            const GLsizei stride = sizeof(MeshVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
+            for (int a = kInstanceAttribs; a < kInstanceAttribs + 8; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            PointInstances(0);
+            m.indexCount = static_cast<int>(data.indices.size());
+        }
 
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVbo_);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiPoint), reinterpret_cast<void*>(offsetof(UiPoint, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiPoint), reinterpret_cast<void*>(offsetof(UiPoint, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiPoint), reinterpret_cast<void*>(offsetof(UiPoint, color)));
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -329,6 +333,7 @@ void Renderer::Release() {
             glDeleteBuffers(1, &m.ebo);
             m = Mesh{};
         }
+        glDeleteBuffers(1, &instanceVbo_);
         glDeleteVertexArrays(1, &streamVao_);
         glDeleteBuffers(1, &streamVbo_);
         glDeleteVertexArrays(1, &particleVao_);
@@ -341,7 +346,7 @@ void Renderer::Release() {
             *p = Program{};
         }
     }
-    streamVao_ = streamVbo_ = particleVao_ = particleVbo_ = white_ = 0;
+    streamVao_ = streamVbo_ = particleVao_ = particleVbo_ = instanceVbo_ = white_ = 0;
     sprites_.clear();
     texts_.clear();
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
@@ -374,17 +379,43 @@ void Renderer::Render(const DrawList& list, int width, int height) {
     glUseProgram(ui_.id);
     glUniform2f(ui_.U("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(ui_.U("uTex"), 0);
+    uiPoints_.clear();
+    uiRuns_.clear();
     for (const UiDraw& item : list.ui) {
         if (const auto* r = std::get_if<RectDraw>(&item)) DrawRect(*r);
         else if (const auto* t = std::get_if<TextDraw>(&item)) DrawText(*t);
+    }
+    // The whole UI in one upload; each run of one texture is one draw, in list order.
+    if (!uiPoints_.empty()) {
+        glBindVertexArray(streamVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiPoints_.size() * sizeof(UiPoint)), uiPoints_.data(), GL_STREAM_DRAW);
+        for (const UiRun& run : uiRuns_) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glUniform1i(ui_.U("uTextured"), run.texture != white_);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        }
     }
     glBindVertexArray(0);
     EvictTexts();
 }
 
+void Renderer::PointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = sizeof(MeshInstance);
+    auto at = [&](size_t offset) { return reinterpret_cast<void*>(first * sizeof(MeshInstance) + offset); };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(kInstanceAttribs + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(kInstanceAttribs + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, normalMat) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(kInstanceAttribs + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+}
+
 void Renderer::DrawMeshes(const DrawList& list) {
+    PlanMeshes(list, width_, height_, plan_);
+    if (plan_.instances.empty()) return;
     const CameraDraw& cam = list.camera;
-    if (!Finite(cam.view) || !Finite(cam.projection)) return;
     glm::mat4 viewProj = cam.projection * cam.view;
     glm::vec3 cameraPos = glm::vec3(glm::inverse(cam.view)[3]);
     glm::vec3 light = glm::length(cam.lightDirection) > 1e-6f ? glm::normalize(cam.lightDirection) : glm::vec3(0, -1, 0);
@@ -399,77 +430,45 @@ void Renderer::DrawMeshes(const DrawList& list) {
     glUniform1i(lit_.U("uTex"), 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(MeshInstance)),
+                 plan_.instances.data(), GL_STREAM_DRAW);
 
-    auto valid = [](const MeshDraw& m) {
-        int k = static_cast<int>(m.kind);
-        return k >= 0 && k < 6 && Finite(m.model) && Finite(m.color);
-    };
-    // The view's six planes (inside: dot(plane.xyz, p) + plane.w >= 0).
-    glm::vec4 planes[6];
-    for (int i = 0; i < 3; ++i) {
-        glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
-        glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
-        planes[i * 2] = w + row;
-        planes[i * 2 + 1] = w - row;
-    }
-    // Whole outside one plane: nothing of it (nor of its outline) can reach the screen.
-    auto inView = [&](const MeshDraw& m) {
-        const Mesh& mesh = meshes_[static_cast<int>(m.kind)];
-        glm::vec3 c = glm::vec3(m.model * glm::vec4(mesh.center, 1.0f));
-        float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
-                                glm::length(glm::vec3(m.model[2]))});
-        float r = mesh.radius * scale + 0.1f; // outlines grow by 0.05
-        for (const glm::vec4& p : planes) {
-            float len = glm::length(glm::vec3(p));
-            if (len > 0 && glm::dot(glm::vec3(p), c) + p.w < -r * len) return false;
+    auto draw = [&](const std::vector<MeshBatch>& batches) {
+        for (const MeshBatch& b : batches) {
+            const Mesh& mesh = meshes_[static_cast<int>(b.kind) * kDetailLevels + b.detail];
+            if (b.cullFaces) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+            unsigned texture = b.texture->empty() ? white_ : SpriteTexture(*b.texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glUniform1i(lit_.U("uTextured"), texture != white_);
+            glBindVertexArray(mesh.vao);
+            PointInstances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         }
-        return true;
-    };
-    auto draw = [&](const MeshDraw& m, bool outline) {
-        if (!inView(m)) return;
-        const Mesh& mesh = meshes_[static_cast<int>(m.kind)];
-        glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(m.model));
-        glUniformMatrix4fv(lit_.U("uModel"), 1, GL_FALSE, glm::value_ptr(m.model));
-        glUniformMatrix3fv(lit_.U("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform1f(lit_.U("uGrow"), outline ? 0.05f : 0.0f);
-        glUniform1i(lit_.U("uUnlit"), outline ? 1 : 0);
-        glm::vec4 color = outline ? m.outlineColor : m.color;
-        glUniform4fv(lit_.U("uColor"), 1, glm::value_ptr(color));
-        glBindTexture(GL_TEXTURE_2D, !outline && !m.texture.empty() ? SpriteTexture(m.texture) : white_);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        glFrontFace(GL_CCW);
+        glDisable(GL_CULL_FACE);
     };
 
     // Outline hulls first: only their back faces, grown along the normals, so the
     // mesh drawn next covers all but a rim.
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    for (const MeshDraw& m : list.meshes) {
-        if (!m.outlined || !valid(m) || !Finite(m.outlineColor)) continue;
-        // A mirroring transform turns the winding around.
-        float handed = glm::determinant(glm::mat3(cam.view * m.model));
-        glFrontFace(handed < 0.0f ? GL_CW : GL_CCW);
-        draw(m, true);
-    }
-    glFrontFace(GL_CCW);
-    glDisable(GL_CULL_FACE);
+    glUniform1f(lit_.U("uGrow"), 0.05f);
+    glUniform1i(lit_.U("uUnlit"), 1);
+    draw(plan_.outlines);
 
-    std::vector<const MeshDraw*> transparent;
-    for (const MeshDraw& m : list.meshes) {
-        if (!valid(m)) continue;
-        if (m.color.a < 0.999f) transparent.push_back(&m);
-        else draw(m, false);
-    }
-    if (!transparent.empty()) {
-        auto depth = [&](const MeshDraw* m) { return glm::length(glm::vec3(m->model[3]) - cameraPos); };
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) > depth(b); });
+    glCullFace(GL_BACK);
+    glUniform1f(lit_.U("uGrow"), 0.0f);
+    glUniform1i(lit_.U("uUnlit"), 0);
+    draw(plan_.opaque);
+    if (!plan_.blended.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const MeshDraw* m : transparent) draw(*m, false);
+        draw(plan_.blended);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -514,23 +513,18 @@ void Renderer::DrawParticles(const DrawList& list) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawUiTriangles(const std::vector<float>& vertices, unsigned texture, const glm::vec4& color) {
+void Renderer::AddUiTriangles(const std::vector<UiVertex>& vertices, unsigned texture, const glm::vec4& color) {
     if (vertices.empty()) return;
-    glUniform4fv(ui_.U("uColor"), 1, glm::value_ptr(color));
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-    glBindVertexArray(streamVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
+    if (!texture) texture = white_;
+    if (uiRuns_.empty() || uiRuns_.back().texture != texture) uiRuns_.push_back({texture, uiPoints_.size(), 0});
+    uiRuns_.back().count += vertices.size();
+    for (const UiVertex& v : vertices) uiPoints_.push_back({v.position, v.uv, color});
 }
 
 void Renderer::DrawRect(const RectDraw& rect) {
     if (!Finite(rect.screenRect) || !Finite(rect.color) || rect.screenRect.z <= 0 || rect.screenRect.w <= 0) return;
-    std::vector<UiVertex> tris = FillTriangles(rect.screenRect, rect.fillMethod, rect.fillAmount, rect.fillOrigin, rect.clockwise);
-    std::vector<float> v;
-    v.reserve(tris.size() * 4);
-    for (const UiVertex& t : tris) v.insert(v.end(), {t.position.x, t.position.y, t.uv.x, t.uv.y});
-    DrawUiTriangles(v, rect.sprite.empty() ? 0 : SpriteTexture(rect.sprite), rect.color);
+    AddUiTriangles(FillTriangles(rect.screenRect, rect.fillMethod, rect.fillAmount, rect.fillOrigin, rect.clockwise),
+                   rect.sprite.empty() ? 0 : SpriteTexture(rect.sprite), rect.color);
 }
 
 void Renderer::DrawText(const TextDraw& text) {
@@ -541,9 +535,10 @@ void Renderer::DrawText(const TextDraw& text) {
     if (!entry || !entry->texture) return;
     glm::vec2 at = AlignInRect(text.screenRect, {entry->width, entry->height}, text.alignment);
     float x0 = at.x, y0 = at.y, x1 = at.x + entry->width, y1 = at.y + entry->height;
-    std::vector<float> v = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y0, 0, 0, x1, y1, 1, 1, x0, y1, 0, 1};
+    std::vector<UiVertex> v = {{{x0, y0}, {0, 0}}, {{x1, y0}, {1, 0}}, {{x1, y1}, {1, 1}},
+                               {{x0, y0}, {0, 0}}, {{x1, y1}, {1, 1}}, {{x0, y1}, {0, 1}}};
     // The glyphs carry the colour; only the alpha is applied again here.
-    DrawUiTriangles(v, entry->texture, glm::vec4(1, 1, 1, std::clamp(text.color.a, 0.0f, 1.0f)));
+    AddUiTriangles(v, entry->texture, glm::vec4(1, 1, 1, std::clamp(text.color.a, 0.0f, 1.0f)));
 }
 
 TTF_Font* Renderer::Font(int pixelSize) {
@@ -561,7 +556,8 @@ TTF_Font* Renderer::Font(int pixelSize) {
 Renderer::TextEntry* Renderer::Text(const TextDraw& text, int pixelSize, int wrapWidth) {
     int column = (text.alignment >= 0 && text.alignment <= 8) ? text.alignment % 3 : 0;
     char head[64];
-    std::snprintf(head, sizeof head, "%d|%08x|%d|%d|", pixelSize, Pack(text.color), wrapWidth, column);
+    // Alpha is applied when drawing, so a fading text keeps its texture.
+    std::snprintf(head, sizeof head, "%d|%08x|%d|%d|", pixelSize, Pack(glm::vec4(glm::vec3(text.color), 1.0f)), wrapWidth, column);
     std::string key = head + text.text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {

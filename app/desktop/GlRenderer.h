@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/desktop/DrawList.h"
+#include "app/desktop/MeshBatches.h"
+#include "app/desktop/PrimitiveMeshes.h"
+#include "app/desktop/UiGeometry.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -42,13 +45,21 @@ private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
-        glm::vec3 center{0.0f}; // a sphere round every vertex, for culling by view
-        float radius = 0;
     };
     struct TextEntry {
         unsigned texture = 0;
         int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
+    };
+    // Per-instance attributes of the mesh shader, from this location on (model, normal matrix, colour).
+    static constexpr int kInstanceAttribs = 4;
+    struct UiPoint {
+        glm::vec2 position, uv;
+        glm::vec4 color;
+    };
+    struct UiRun {
+        unsigned texture;
+        size_t first, count;
     };
     struct Program {
         unsigned id = 0;
@@ -57,10 +68,13 @@ private:
     };
 
     void DrawMeshes(const DrawList& list);
+    // Points the bound mesh's instance attributes at instance `first` of the instance buffer.
+    void PointInstances(size_t first);
     void DrawParticles(const DrawList& list);
     void DrawRect(const RectDraw& rect);
     void DrawText(const TextDraw& text);
-    void DrawUiTriangles(const std::vector<float>& vertices, unsigned texture, const glm::vec4& color);
+    // Queues UI triangles for this frame's one upload; texture 0 is plain colour.
+    void AddUiTriangles(const std::vector<UiVertex>& vertices, unsigned texture, const glm::vec4& color);
     unsigned SpriteTexture(const std::string& name);
     TextEntry* Text(const TextDraw& text, int pixelSize, int wrapWidth);
     TTF_Font* Font(int pixelSize);
@@ -74,8 +88,12 @@ private:
     std::uint64_t frame_ = 0;
     int width_ = 0, height_ = 0;
     Program lit_, particle_, ui_;
-    Mesh meshes_[6];
+    Mesh meshes_[kMeshKinds * kDetailLevels]; // [kind * kDetailLevels + detail]; one detail for flat kinds
+    unsigned instanceVbo_ = 0;
+    MeshPlan plan_; // this frame's, kept for its capacity
     unsigned streamVao_ = 0, streamVbo_ = 0;
+    std::vector<UiPoint> uiPoints_; // this frame's UI, kept for its capacity
+    std::vector<UiRun> uiRuns_;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned white_ = 0;
     std::unordered_map<std::string, unsigned> sprites_;

@@ -1,5 +1,7 @@
 #include "app/desktop/PrimitiveMeshes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -122,15 +124,57 @@ void SmoothNormals(MeshData& m) {
     }
 }
 
+constexpr float kMaxErrorPixels = 0.5f;
+
+// How far inside the true surface a flat face of a mesh with `segments` around may lie, per unit
+// radius: a chord misses the curve by 1 - cos(pi / segments), a face curved both ways by about twice that.
+float FaceError(int segments) {
+    float c = std::cos(kPi / static_cast<float>(segments));
+    return 1.0f - c * c;
+}
+
 } // namespace
 
-MeshData BuildPrimitive(MeshKind kind) {
+bool IsRound(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder;
+}
+
+int RoundSegments(int detail) {
+    // Even counts: a sphere has half as many rings, and a capsule splits at its middle one.
+    static constexpr int kSegments[kDetailLevels] = {32, 24, 16, 12, 8};
+    return kSegments[std::clamp(detail, 0, kDetailLevels - 1)];
+}
+
+const PrimitiveBounds& BoundsOf(MeshKind kind) {
+    static const auto all = [] {
+        std::array<PrimitiveBounds, kMeshKinds> b;
+        for (int k = 0; k < kMeshKinds; ++k) {
+            MeshData m = BuildPrimitive(static_cast<MeshKind>(k));
+            glm::vec3 lo = m.vertices.at(0).position, hi = lo;
+            for (const MeshVertex& v : m.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+            b[k] = {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+        }
+        return b;
+    }();
+    return all.at(static_cast<size_t>(kind));
+}
+
+int DetailForScreenRadius(float radiusPixels) {
+    if (!std::isfinite(radiusPixels)) return 0;
+    int detail = 0;
+    while (detail + 1 < kDetailLevels && radiusPixels * FaceError(RoundSegments(detail + 1)) <= kMaxErrorPixels)
+        ++detail;
+    return detail;
+}
+
+MeshData BuildPrimitive(MeshKind kind, int detail) {
     MeshData m;
+    const int segments = RoundSegments(detail);
     switch (kind) {
     case MeshKind::Box: Box(m); break;
-    case MeshKind::Sphere: Rounded(m, 0.5f, 0.0f, 32, 16); break;
-    case MeshKind::Capsule: Rounded(m, 0.5f, 0.5f, 32, 16); break;
-    case MeshKind::Cylinder: Cylinder(m, 32); break;
+    case MeshKind::Sphere: Rounded(m, 0.5f, 0.0f, segments, segments / 2); break;
+    case MeshKind::Capsule: Rounded(m, 0.5f, 0.5f, segments, segments / 2); break;
+    case MeshKind::Cylinder: Cylinder(m, segments); break;
     case MeshKind::Plane: Flat(m, {5, 0, 0}, {0, 0, 5}, {0, 1, 0}); break;
     case MeshKind::Quad: Flat(m, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
     }

@@ -19,17 +19,6 @@ namespace {
 
 glm::vec4 ToVec(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-bool Finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
-
-bool Finite(const glm::vec4& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
-}
-
 MeshKind KindOf(engine::MeshKind k) {
     switch (k) {
     case engine::MeshKind::Sphere: return MeshKind::Sphere;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -125,8 +126,10 @@ TEST(DesktopPrimitives, ShapesHaveTheirSizeAndFaceOutwards) {
         {MeshKind::Plane, {-5, 0, -5}, {5, 0, 5}, false},
         {MeshKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
     };
-    for (const Case& c : cases) {
-        MeshData m = BuildPrimitive(c.kind);
+    for (const Case& c : cases)
+      for (int detail = 0; detail < (IsRound(c.kind) ? kDetailLevels : 1); ++detail) {
+        SCOPED_TRACE("mesh kind " + std::to_string(int(c.kind)) + " detail " + std::to_string(detail));
+        MeshData m = BuildPrimitive(c.kind, detail);
         ASSERT_FALSE(m.indices.empty());
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (const MeshVertex& v : m.vertices) {
@@ -149,8 +152,58 @@ TEST(DesktopPrimitives, ShapesHaveTheirSizeAndFaceOutwards) {
             if (glm::dot(face, out) < -1e-7f) ++inward;
         }
         // Back-face outlines depend on every triangle being counter-clockwise from outside.
-        EXPECT_EQ(inward, 0) << "mesh kind " << int(c.kind);
+        EXPECT_EQ(inward, 0);
     }
+}
+
+// How far inside the true round surface (radius 0.5, Y the axis) the flat faces of a round mesh
+// reach, per unit radius: measured at every edge's middle and every triangle's centre.
+float RoundMeshError(MeshKind kind, int detail) {
+    MeshData m = BuildPrimitive(kind, detail);
+    auto depth = [&](glm::vec3 p) {
+        if (kind == MeshKind::Cylinder) {
+            if (std::fabs(p.y) > 0.999f) return 0.0f; // the flat caps
+            return 1.0f - glm::length(glm::vec2(p.x, p.z)) / 0.5f;
+        }
+        float halfGap = kind == MeshKind::Capsule ? 0.5f : 0.0f;
+        p.y -= std::clamp(p.y, -halfGap, halfGap); // the capsule's straight middle
+        return 1.0f - glm::length(p) / 0.5f;
+    };
+    float worst = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                  c = m.vertices[m.indices[i + 2]].position;
+        for (glm::vec3 p : {(a + b) * 0.5f, (b + c) * 0.5f, (a + c) * 0.5f, (a + b + c) / 3.0f}) worst = std::max(worst, depth(p));
+    }
+    return worst;
+}
+
+TEST(DesktopPrimitives, DetailKeepsRoundOutlinesWithinHalfAPixel) {
+    float error[kDetailLevels][3];
+    const MeshKind round[] = {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder};
+    for (int d = 0; d < kDetailLevels; ++d)
+        for (int k = 0; k < 3; ++k) error[d][k] = RoundMeshError(round[k], d);
+    for (int k = 0; k < 3; ++k)
+        for (int d = 1; d < kDetailLevels; ++d) EXPECT_GT(error[d][k], error[d - 1][k]) << "coarser levels are coarser";
+
+    int last = kDetailLevels - 1;
+    for (float radius : {0.0f, 0.5f, 2.0f, 3.3f, 3.5f, 7.0f, 7.6f, 12.0f, 13.0f, 13.5f, 20.0f, 29.0f, 29.5f, 100.0f, 1e4f}) {
+        int d = DetailForScreenRadius(radius);
+        ASSERT_GE(d, 0);
+        ASSERT_LT(d, kDetailLevels);
+        EXPECT_LE(d, last) << "a bigger shape never gets a coarser mesh (radius " << radius << ")";
+        last = d;
+        // The full mesh is what there was before; only a coarser one has to earn its place.
+        for (int k = 0; d > 0 && k < 3; ++k)
+            EXPECT_LE(radius * error[d][k], 0.5f) << "radius " << radius << " px, kind " << int(round[k]) << ", detail " << d;
+    }
+    // Small shapes do get the cheap meshes; near ones keep the full one.
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(2.0f)), 8);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(10.0f)), 16);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(20.0f)), 24);
+    EXPECT_EQ(RoundSegments(DetailForScreenRadius(100.0f)), 32);
+    EXPECT_EQ(DetailForScreenRadius(NAN), 0);
+    EXPECT_EQ(DetailForScreenRadius(INFINITY), 0);
 }
 
 // ---- Synthesized sound -----------------------------------------------------
@@ -474,6 +527,16 @@ TEST(DesktopDisplay, RendererLoadsSpritesAndEvictsTexts) {
         EXPECT_TRUE(Near(img.PixelFromBottom(35, 35), {20 / 255.0f, 200 / 255.0f, 60 / 255.0f, 1}));
         const std::uint8_t* p = img.PixelFromBottom(101, 11); // inside the swatch's frame or pattern
         EXPECT_FALSE(Near(p, list.camera.clearColor, 10));
+
+        // A text fading in or out keeps its texture; another colour is another texture.
+        for (float alpha : {0.8f, 0.5f, 0.1f}) {
+            std::get<TextDraw>(list.ui[2]).color.a = alpha;
+            renderer.Render(list, w, h);
+        }
+        EXPECT_EQ(renderer.CachedTexts(), 1u);
+        std::get<TextDraw>(list.ui[2]).color = {1, 0.5f, 0, 1};
+        renderer.Render(list, w, h);
+        EXPECT_EQ(renderer.CachedTexts(), 2u);
 
         DrawList empty;
         for (int i = 0; i < 5; ++i) renderer.Render(empty, w, h);
