@@ -501,23 +501,45 @@ void NavMeshSystem::SeparateAgents() {
     for (auto& a : agents_)
         if (a && a->isOnNavMesh()) on.push_back(a.Get());
     if (on.size() < 2) return;
+    // How far i and j overlap, and the direction from i to j; 0 when apart or on other floors.
+    auto overlap = [&](size_t i, size_t j, glm::vec3& n) {
+        glm::vec3 d = on[j]->surfacePosition() - on[i]->surfacePosition();
+        if (std::abs(d.y) > std::max(on[i]->height, on[j]->height)) return 0.0f;
+        d.y = 0;
+        float reach = std::max(on[i]->radius, 0.0f) + std::max(on[j]->radius, 0.0f);
+        float dist = glm::length(d);
+        if (!(dist < reach)) return 0.0f;
+        // Exactly on top of each other: part along a fixed axis so the result repeats.
+        n = dist > 1e-5f ? d / dist : glm::vec3(1, 0, 0);
+        return reach - dist;
+    };
     std::vector<glm::vec3> push(on.size(), glm::vec3(0));
+    bool ranked = false;
     for (size_t i = 0; i < on.size(); ++i)
         for (size_t j = i + 1; j < on.size(); ++j) {
-            glm::vec3 d = on[j]->surfacePosition() - on[i]->surfacePosition();
-            if (std::abs(d.y) > std::max(on[i]->height, on[j]->height)) continue; // different floors
-            d.y = 0;
-            float reach = std::max(on[i]->radius, 0.0f) + std::max(on[j]->radius, 0.0f);
-            float dist = glm::length(d);
-            if (!(dist < reach)) continue;
-            // Exactly on top of each other: part along a fixed axis so the result repeats.
-            glm::vec3 n = dist > 1e-5f ? d / dist : glm::vec3(1, 0, 0);
-            glm::vec3 half = n * ((reach - dist) * 0.5f);
-            push[i] -= half;
-            push[j] += half;
+            glm::vec3 n;
+            float gap = overlap(i, j, n);
+            if (gap <= 0) continue;
+            // The less important one gives way entirely; equals part halfway each.
+            int pi = on[i]->avoidancePriority, pj = on[j]->avoidancePriority;
+            float shareI = pi == pj ? 0.5f : pi > pj ? 1.0f : 0.0f;
+            ranked = ranked || pi != pj;
+            push[i] -= n * (gap * shareI);
+            push[j] += n * (gap * (1.0f - shareI));
         }
     for (size_t i = 0; i < on.size(); ++i)
         if (glm::dot(push[i], push[i]) > 1e-12f) on[i]->Separate(*this, push[i]);
+    if (!ranked) return;
+    // One that could not give way (a wall behind it) leaves the rest to the more important one.
+    for (size_t i = 0; i < on.size(); ++i)
+        for (size_t j = i + 1; j < on.size(); ++j) {
+            if (on[i]->avoidancePriority == on[j]->avoidancePriority) continue;
+            glm::vec3 n;
+            float gap = overlap(i, j, n);
+            if (gap <= 0) continue;
+            if (on[i]->avoidancePriority < on[j]->avoidancePriority) on[i]->Separate(*this, -n * gap);
+            else on[j]->Separate(*this, n * gap);
+        }
 }
 
 } // namespace engine

@@ -255,7 +255,7 @@ glm::vec3 NavMeshAgent::AvoidanceSteer(NavMeshSystem& sys, const glm::vec3& head
     const float look = std::max(r * 2.0f + 0.5f, std::max(speed, 0.0f) * 0.8f);
     for (const auto& ref : sys.Agents()) {
         const NavMeshAgent* o = ref.Get();
-        if (!o || o == this) continue;
+        if (!o || o == this || o->avoidancePriority > avoidancePriority) continue;
         glm::vec3 rel = o->position_ - position_;
         if (std::abs(rel.y) > std::max(height, o->height)) continue;
         rel.y = 0;
@@ -327,6 +327,7 @@ void NavMeshAgent::Register(TypeRegistry& r) {
         .Field("updatePosition", &NavMeshAgent::updatePosition)
         .Field("updateRotation", &NavMeshAgent::updateRotation)
         .Field("areaMask", &NavMeshAgent::areaMask)
+        .Field("avoidancePriority", &NavMeshAgent::avoidancePriority)
         .Method("Stop", &NavMeshAgent::Stop)
         .Method("Resume", &NavMeshAgent::Resume)
         .Method("ResetPath", &NavMeshAgent::ResetPath);

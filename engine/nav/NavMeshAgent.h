@@ -33,6 +33,9 @@ public:
     bool updatePosition = true;
     bool updateRotation = true;
     int areaMask = -1;
+    // 0 most important to 99 least: an agent steers round only those at least as important, and
+    // when two touch the less important one is pushed the whole way, so a doorway has a way through.
+    int avoidancePriority = 50;
 
     bool SetDestination(const glm::vec3& target);
     const glm::vec3& destination() const { return destination_; }

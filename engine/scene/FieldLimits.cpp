@@ -43,6 +43,7 @@ const Limit kLimits[] = {
     {"NavMeshAgent", "acceleration", 0, 1.0e6f},
     {"NavMeshAgent", "angularSpeed", 0, 1.0e6f},
     {"NavMeshAgent", "stoppingDistance", 0, kSize},
+    {"NavMeshAgent", "avoidancePriority", 0, 99},
     {"Camera", "fieldOfView", 0, 180, true, true},
     {"Camera", "nearClipPlane", 0, 1.0e6f, true},
     {"Camera", "farClipPlane", 0, 1.0e7f, true},

@@ -82,6 +82,8 @@ TEST_F(BadContentTest, ImpossibleContentIsRefusedWithFileLineAndWhat) {
          "Rigidbody.mass must be above 0"},
         {"field of view 0", "objects:\n  - name: A\n    components:\n      - {type: Camera, fieldOfView: 0}\n",
          "bad.yaml:4:", "Camera.fieldOfView must be above 0 and below 180, got 0"},
+        {"priority past 99", "objects:\n  - name: A\n    components:\n      - {type: NavMeshAgent, avoidancePriority: 100}\n",
+         "bad.yaml:4:", "NavMeshAgent.avoidancePriority must be from 0 to 99, got 100"},
         {"scale 1e38", "objects:\n  - name: A\n    scale: 1e38\n", "bad.yaml:3:", "scale must be from -10000 to 10000"},
         {"scale of two numbers", "objects:\n  - name: A\n    scale: [0.3, 0.14]\n", "bad.yaml:3:",
          "scale takes one number or three, got two"},

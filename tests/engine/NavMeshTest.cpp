@@ -400,6 +400,39 @@ TEST_F(NavRoom, AgentsMeetingHeadOnPassWithoutOverlapping) {
     }
 }
 
+TEST(NavDoor, InADoorForOneTheLessImportantAgentGivesWay) {
+    Project::Reset();
+    RegisterEngineTypes(TypeRegistry::Get());
+    World world;
+    AddNavSystems(world);
+    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/door.yaml");
+    auto make = [&](const glm::vec3& at, int priority) {
+        GameObject* o = world.CreateObject("Agent");
+        o->transform()->SetPosition(at);
+        auto* a = o->AddComponent<NavMeshAgent>();
+        a->speed = 1.0f;
+        a->avoidancePriority = priority;
+        return a;
+    };
+    // Each heads for the other's room through the door, and they meet in it.
+    NavMeshAgent* granny = make({-2, 0, 0.3f}, 40);
+    NavMeshAgent* baby = make({2, 0, -0.3f}, 50);
+    world.Frame(1 / 60.f);
+    ASSERT_TRUE(granny->SetDestination({4, 0, 1}));
+    ASSERT_TRUE(baby->SetDestination({-4, 0, -1}));
+    float grannyIn = -1, babyIn = -1;
+    for (int i = 0; i < 60 * 20 && (grannyIn < 0 || babyIn < 0); ++i) {
+        world.Frame(1 / 60.f);
+        ASSERT_TRUE(IsFinite(granny->transform()->position()) && IsFinite(baby->transform()->position()));
+        if (grannyIn < 0 && Flat(granny->transform()->position(), {4, 0, 1}) < 0.3f) grannyIn = float(i) / 60;
+        if (babyIn < 0 && Flat(baby->transform()->position(), {-4, 0, -1}) < 0.3f) babyIn = float(i) / 60;
+    }
+    EXPECT_GE(grannyIn, 0) << "the important one gets through";
+    EXPECT_GE(babyIn, 0) << "the other follows once the door is free";
+    EXPECT_LT(grannyIn, babyIn < 0 ? 1e9f : babyIn + 5) << "she did not wait for the baby";
+    Project::Reset();
+}
+
 TEST_F(NavRoom, WalkerGoesAroundAnAgentStandingInItsWayAndItsMoveStaysItsOwn) {
     NavMeshAgent* standing = MakeAgent({0, 0, 4});
     NavMeshAgent* walker = MakeAgent({-4, 0, 4});
