@@ -73,16 +73,18 @@ std::optional<uint64_t> ReadStamp(const std::string& path) {
     return std::stoull(text.substr(header.size(), digits), nullptr, 16);
 }
 
-void WriteStamp(const std::string& path, uint64_t hash) {
+bool WriteStamp(const std::string& path, uint64_t hash) {
     char line[40];
     std::snprintf(line, sizeof(line), "%016llx\n", static_cast<unsigned long long>(hash));
-    if (std::string why = engine::ReplaceFile(path, std::string(kStampHeader) + "\n" + line); !why.empty())
+    std::string why = engine::ReplaceFile(path, std::string(kStampHeader) + "\n" + line);
+    if (!why.empty())
         engine::Log::Warning(path + ": cannot write the content check stamp (" + why + "); the next start checks again");
+    return why.empty();
 }
 
 } // namespace
 
-std::optional<uint64_t> ContentHash(const std::string& root) {
+std::optional<uint64_t> ContentHash(const std::string& root, const std::string& exe) {
     std::vector<std::string> files;
     std::error_code ec;
     fs::recursive_directory_iterator it(root, ec), end;
@@ -95,9 +97,9 @@ std::optional<uint64_t> ContentHash(const std::string& root) {
     uint64_t h = engine::Fnv1a(engine::kFnvOffset, kStampHeader, sizeof(kStampHeader));
     // The game's own build too (its size and time): a rebuilt check may refuse what an older one passed.
     std::error_code xe;
-    uint64_t exe[2] = {uint64_t(fs::file_size("/proc/self/exe", xe)),
-                       uint64_t(fs::last_write_time("/proc/self/exe", xe).time_since_epoch().count())};
-    if (!xe) h = engine::Fnv1a(h, exe, sizeof(exe));
+    uint64_t build[2] = {uint64_t(fs::file_size(exe, xe)), 0};
+    if (!xe) build[1] = uint64_t(fs::last_write_time(exe, xe).time_since_epoch().count());
+    if (!xe) h = engine::Fnv1a(h, build, sizeof(build));
     std::string bytes;
     for (auto& rel : files) {
         if (!engine::ReadWholeFile((fs::path(root) / rel).string(), bytes)) return std::nullopt;
@@ -109,12 +111,23 @@ std::optional<uint64_t> ContentHash(const std::string& root) {
     return h;
 }
 
-void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile) {
+void CheckContentUnlessStamped(const std::string& root, const std::string& stampFile, const std::string& buildStamp) {
     // Content that cannot be hashed whole is checked every time.
     std::optional<uint64_t> hash = ContentHash(root);
     if (hash && ReadStamp(stampFile) == hash) return;
+    if (hash && !buildStamp.empty() && ReadStamp(buildStamp) == hash) return;
     CheckContent(root);
     if (hash) WriteStamp(stampFile, *hash);
+}
+
+bool CheckContentAndStamp(const std::string& root, const std::string& stampFile) {
+    std::optional<uint64_t> hash = ContentHash(root);
+    CheckContent(root);
+    if (!hash) {
+        engine::Log::Warning(root + ": the content folder cannot be read whole, so it gets no stamp");
+        return false;
+    }
+    return WriteStamp(stampFile, *hash);
 }
 
 void CheckContent(const std::string& root) {

@@ -46,6 +46,14 @@ public:
 private:
     TimePoint start_;
 };
+
+// The folder of the running executable, where its build leaves the content stamp and the
+// baked meshes; "" when it cannot be told.
+std::string BuildDirectory() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
 } // namespace
 
 bool LoadSandbox(const Options& options, const std::string& contentDir) {
@@ -84,7 +92,7 @@ GameHost::~GameHost() {
     engine::Clock::Set(nullptr);
 }
 
-bool GameHost::Start() {
+bool GameHost::LoadContent() {
     engine::Log::SetStderrLevel(options_.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!options_.logFile.empty()) {
         if (!std::ofstream(options_.logFile, std::ios::app)) {
@@ -98,44 +106,67 @@ bool GameHost::Start() {
 
     if (!options_.dataDir.empty()) engine::Prefs::Open(options_.dataDir);
     else engine::Prefs::OpenDefault();
-    std::string dataDir = options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir;
-    services::Analytics::SetDataDir(dataDir);
-    // Baked navigation meshes for the next start (keyed by geometry and settings).
-    engine::NavMeshData::SetCacheDirectory((std::filesystem::path(dataDir) / "navcache").string());
+    dataDir_ = options_.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options_.dataDir;
+    services::Analytics::SetDataDir(dataDir_);
+    content_ = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
+    // Baked navigation meshes for the next start (keyed by geometry and settings); the built-in
+    // content also finds those the build baked beside the executable.
+    std::string built = options_.contentDir.empty() && !options_.checkContent ? BuildDirectory() : std::string();
+    engine::NavMeshData::SetCacheDirectory((std::filesystem::path(dataDir_) / "navcache").string(),
+                                           built.empty() ? std::string() : built + "/navcache");
     // The window's loads do not wait for a bake; headless runs do, to repeat exactly.
     engine::NavMeshSystem::SetBackgroundBakes(!options_.headless);
     // The window's session keeps its whole log where the player can find it; the last one only.
     if (!options_.headless && options_.logFile.empty()) {
-        std::string path = (std::filesystem::path(dataDir) / "catgame.log").string();
+        std::string path = (std::filesystem::path(dataDir_) / "catgame.log").string();
         if (!engine::Log::SetFile(path, false)) engine::Log::Warning("cannot write the log file " + path);
     }
 
-    std::string content = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
     std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        engine::Log::Error("content folder " + content + " is missing or not a folder");
+    if (!std::filesystem::is_directory(content_, ec)) {
+        engine::Log::Error("content folder " + content_ + " is missing or not a folder");
         return false;
     }
-    if (!std::filesystem::exists(content + "/build.yaml", ec)) {
-        engine::Log::Error("content " + content + " has no build.yaml");
+    if (!std::filesystem::exists(content_ + "/build.yaml", ec)) {
+        engine::Log::Error("content " + content_ + " has no build.yaml");
         return false;
     }
-    services::Sandbox::SetDataDir(dataDir);
-    if (!LoadSandbox(options_, content)) return false;
+    services::Sandbox::SetDataDir(dataDir_);
+    if (!LoadSandbox(options_, content_)) return false;
     try {
-        engine::Project::Load(content);
+        engine::Project::Load(content_);
     } catch (const std::exception& e) { // DataError, or a file system error on an odd path
         engine::Log::Error(std::string("content refused: ") + e.what());
         return false;
     }
     if (engine::Project::SceneCount() == 0) {
-        engine::Log::Error("content " + content + " has no scenes in build.yaml");
+        engine::Log::Error("content " + content_ + " has no scenes in build.yaml");
         return false;
     }
     RegisterAllTypes();
+    return true;
+}
+
+int GameHost::CheckContentOnly() {
+    if (!LoadContent()) return 3;
+    std::string stamp = (std::filesystem::path(dataDir_) / "content-checked").string();
     try {
-        // A start after one that passed this exact content skips the check (a changed file makes it run again).
-        CheckContentUnlessStamped(content, (std::filesystem::path(dataDir) / "content-checked").string());
+        if (!CheckContentAndStamp(content_, stamp)) return 1;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("content refused: ") + e.what());
+        return 3;
+    }
+    return 0;
+}
+
+bool GameHost::Start() {
+    if (!LoadContent()) return false;
+    try {
+        // A start after one that passed this exact content skips the check (a changed file makes
+        // it run again); so does the built-in content's first start, when the build passed it.
+        std::string built = options_.contentDir.empty() ? BuildDirectory() : std::string();
+        CheckContentUnlessStamped(content_, (std::filesystem::path(dataDir_) / "content-checked").string(),
+                                  built.empty() ? std::string() : built + "/content-checked");
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("content refused: ") + e.what());
         return false;

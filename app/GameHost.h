@@ -16,6 +16,9 @@ public:
 
     // False when start-up failed (reported already).
     bool Start();
+    // --check-content: start-up's content check in full, its stamp and bakes left in the data
+    // directory; 0 when it passed, 3 when the content is refused, 1 when the stamp cannot be written.
+    int CheckContentOnly();
     engine::World& World() { return *world_; }
     const Options& Opts() const { return options_; }
 
@@ -25,7 +28,10 @@ public:
     int RunScript();
 
 private:
+    // Start-up up to the content check: log, store, content folder and project, types.
+    bool LoadContent();
     bool PressStartButtons();
+    std::string content_, dataDir_;
     Options options_;
     // Everything said since start-up, for `expect log`; only scripted runs keep it.
     std::unique_ptr<engine::LogCapture> logs_;

@@ -21,10 +21,15 @@ std::string Usage() {
            "               [--seconds N] [--log FILE] [--content DIR] [--offline] [--memory-mb N]\n"
            "               [--sandbox FILE] [--mute] [--screenshot FILE --after SECONDS] [--stats] [--scene N]\n"
            "               [--verbose] [--press PATH]... [--fullscreen] [--window WIDTHxHEIGHT]\n"
+           "       catgame --check-content [--content DIR] [--data-dir DIR]\n"
            "Without --headless the game opens its window: WASD/arrows move, right-drag looks,\n"
            "Space jumps, Shift sprints, the mouse clicks the UI, F11 toggles full screen.\n"
            "The terminal shows warnings and errors (--verbose: everything); the window's session\n"
-           "logs everything to catgame.log in the data directory unless --log names a file.\n";
+           "logs everything to catgame.log in the data directory unless --log names a file.\n"
+           "--check-content checks every content file and bakes the levels' navigation, writes\n"
+           "content-checked and navcache/ into the data directory and exits: 0 when the content\n"
+           "passed, 3 when it is refused (\"content refused: FILE:LINE: what\"). The build runs it\n"
+           "and keeps both beside the game, so a first start of the built content skips the check.\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -85,6 +90,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
         else if (a == "--press") o.press.push_back(value());
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--check-content") o.checkContent = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }

@@ -29,6 +29,8 @@ struct Options {
     std::optional<int> scene;
     // Buttons pressed in order once start-up is done (screenshots of a menu screen).
     std::vector<std::string> press;
+    // Check the content in full, leave its stamp and bakes in the data directory, and exit.
+    bool checkContent = false;
     bool help = false;
 };
 

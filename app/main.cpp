@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.script.empty()) options.headless = true; // scripts always run on game time
+    if (options.checkContent) options.headless = true; // no window: the build runs it
     // Before the window opens: its own lines keep to the terminal's level too.
     engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!options.headless) return app::desktop::RunDesktop(options);
     app::GameHost host(options);
+    if (options.checkContent) return host.CheckContentOnly();
     if (!host.Start()) return 3;
     if (!options.script.empty()) return host.RunScript();
     return host.RunHeadless();

@@ -1,7 +1,8 @@
 // Process start to the entry scene's first frame: the headless game run for one frame
 // (`--seconds` of one step), whole-process wall time including its exit. 0 starts with an
-// empty data folder each time (a first launch: the full content check); 1 starts again on
-// the same folder (a later launch). CATGAME_BENCH_EXE runs another build of the game.
+// empty data folder each time (a first launch: the build's stamp and meshes beside the game
+// stand in for the check, and a copy of the executable without them checks in full); 1 starts
+// again on the same folder (a later launch). CATGAME_BENCH_EXE runs another build of the game.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

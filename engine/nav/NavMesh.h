@@ -91,7 +91,8 @@ public:
     };
     static Found Find(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
     // Where baked meshes are kept between runs ("" for memory only); forgets what memory holds.
-    static void SetCacheDirectory(const std::string& dir);
+    // `readOnly` is looked in after `dir` and never written (meshes baked with the build).
+    static void SetCacheDirectory(const std::string& dir, const std::string& readOnly = "");
     // Real bakes so far in this process (the cache's tests read it).
     static int Bakes();
 

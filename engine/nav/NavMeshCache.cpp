@@ -1,6 +1,7 @@
 // Baked meshes kept by a hash of what the bake takes in (geometry and settings): in memory for
 // this process (start-up's check and the first load bake each level once between them) and,
-// when the app names a directory, in files there for the next run.
+// when the app names a directory, in files there for the next run; a second, read-only directory
+// holds the meshes baked when the game was built.
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -32,6 +33,7 @@ struct Baked {
 
 struct CacheState {
     std::string dir;
+    std::string readOnlyDir;
     std::unordered_map<uint64_t, Baked> memory;
     int bakes = 0;
 };
@@ -125,8 +127,9 @@ void WriteFile(const std::string& path, uint64_t key, const Baked& b) {
 
 } // namespace
 
-void NavMeshData::SetCacheDirectory(const std::string& dir) {
+void NavMeshData::SetCacheDirectory(const std::string& dir, const std::string& readOnly) {
     Cache().dir = dir;
+    Cache().readOnlyDir = readOnly;
     Cache().memory.clear();
 }
 
@@ -168,15 +171,22 @@ NavMeshData::Found NavMeshData::Find(const NavGeometry& g, const NavMeshBuildSet
     if (auto it = cache.memory.find(key); it != cache.memory.end())
         if ((found.mesh = reuse(it->second))) return found;
     std::string path = cache.dir.empty() ? std::string() : FileOf(cache.dir, key);
-    Baked fromFile;
-    if (!path.empty() && ReadFile(path, key, fromFile)) {
-        if ((found.mesh = reuse(fromFile))) {
-            if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
-            cache.memory[key] = std::move(fromFile);
-            return found;
+    // A damaged file where we write is replaced by the good mesh, wherever that comes from.
+    auto fromFileIn = [&](const std::string& file, bool writable) {
+        Baked b;
+        if (file.empty() || !ReadFile(file, key, b)) return false;
+        if (!(found.mesh = reuse(b))) {
+            Log::Warning(file + ": navigation cache file is damaged (Detour refused it); baking the mesh again");
+            return false;
         }
-        Log::Warning(path + ": navigation cache file is damaged (Detour refused it); baking the mesh again");
-    }
+        std::error_code ec;
+        if (!writable && !path.empty() && fs::exists(path, ec)) WriteFile(path, key, b);
+        if (cache.memory.size() >= kMemoryEntries) cache.memory.clear();
+        cache.memory[key] = std::move(b);
+        return true;
+    };
+    if (fromFileIn(path, true)) return found;
+    if (!cache.readOnlyDir.empty() && fromFileIn(FileOf(cache.readOnlyDir, key), false)) return found;
     ++cache.bakes;
     found.bake.reset(new PendingNavBake(g, s, key, path));
     return found;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +14,8 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/scene/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -158,6 +164,123 @@ TEST(ContentAtStart, AStampSkipsTheCheckOnlyForContentThatPassed) {
     EXPECT_TRUE(good.Start());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot write the content check stamp"));
     EXPECT_FALSE(fs::exists(good.root / "data" / "content-checked.tmp"));
+}
+
+namespace {
+
+std::string StampFor(uint64_t hash) {
+    char line[64];
+    std::snprintf(line, sizeof(line), "catgame content check 1\n%016llx\n", static_cast<unsigned long long>(hash));
+    return line;
+}
+
+// The real game, its exit status and what it printed.
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+GameRun RunGame(const std::string& args, const fs::path& outFile) {
+    std::string cmd = std::string("'") + CATGAME_BINARY + "' " + args + " >'" + outFile.string() + "' 2>&1";
+    int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(outFile)};
+}
+
+} // namespace
+
+// The stamp the build leaves beside the game skips the check only for the exact content and the
+// exact executable it was made for, and the game never writes it.
+TEST(ContentAtStart, ABuildStampIsTrustedOnlyForTheContentAndBinaryItWasMadeFor) {
+    struct Case {
+        const char* name;
+        std::function<void(const ContentCopy&)> after; // done once the stamp is written
+        const char* exe;                               // the build the stamp was made for
+        bool trusted;
+        bool damaged = false;
+    } cases[] = {
+        {"made for it", [](const ContentCopy&) {}, "/proc/self/exe", true},
+        {"one byte changed in one file", [](const ContentCopy& c) { c.Replace("audio.yaml", "btn_pop: 0.25", "btn_pop: 0.26"); },
+         "/proc/self/exe", false},
+        {"a file added", [](const ContentCopy& c) { std::ofstream(c.File("notes.txt")) << "x"; }, "/proc/self/exe", false},
+        {"a file removed", [](const ContentCopy& c) { fs::remove(c.File("sandbox/default.yaml")); }, "/proc/self/exe", false},
+        {"another build's stamp", [](const ContentCopy&) {}, CATGAME_BINARY, false},
+        {"damaged", [](const ContentCopy& c) { std::ofstream(c.root / "build" / "content-checked") << "junk"; },
+         "/proc/self/exe", false, true},
+    };
+    app::RegisterAllTypes();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Content the check refuses, so a skipped check shows as a pass.
+        ContentCopy copy;
+        copy.Replace("scenes/menu.yaml", "      - {type: AudioListener}", "      - {type: Nope}");
+        std::string content = (copy.root / "content").string();
+        fs::path built = copy.root / "build" / "content-checked", data = copy.root / "data" / "content-checked";
+        fs::create_directories(built.parent_path());
+        std::optional<uint64_t> hash = app::ContentHash(content, c.exe);
+        ASSERT_TRUE(hash);
+        std::ofstream(built, std::ios::binary) << StampFor(*hash);
+        c.after(copy);
+        std::string before = ReadAll(built);
+        engine::Project::Load(content);
+        engine::LogCapture log;
+        if (c.trusted) EXPECT_NO_THROW(app::CheckContentUnlessStamped(content, data.string(), built.string()));
+        else EXPECT_THROW(app::CheckContentUnlessStamped(content, data.string(), built.string()), engine::DataError);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "content check stamp is damaged"), c.damaged);
+        EXPECT_EQ(ReadAll(built), before);
+        EXPECT_FALSE(fs::exists(data));
+        engine::Project::Reset();
+    }
+    // A full pass writes the data folder's stamp only.
+    ContentCopy good;
+    std::string content = (good.root / "content").string();
+    fs::path built = good.root / "build" / "content-checked", data = good.root / "data" / "content-checked";
+    fs::create_directories(built.parent_path());
+    std::ofstream(built) << StampFor(0);
+    engine::Project::Load(content);
+    EXPECT_NO_THROW(app::CheckContentUnlessStamped(content, data.string(), built.string()));
+    EXPECT_EQ(ReadAll(built), StampFor(0));
+    EXPECT_EQ(ReadAll(data), StampFor(*app::ContentHash(content)));
+    engine::Project::Reset();
+}
+
+// The built game: its own content starts without the check or a bake (the build did both);
+// other content folders, even a copy, are checked at start; --check-content refuses bad content
+// with file and line, and leaves nothing beside the game.
+TEST(ContentAtStart, TheBuiltGameTrustsItsBuildOnlyForItsOwnContent) {
+    fs::path buildStamp = fs::path(CATGAME_BINARY).parent_path() / "content-checked";
+    ASSERT_TRUE(fs::exists(buildStamp)) << "the build writes it beside the game";
+    std::string stampBefore = ReadAll(buildStamp);
+    ContentCopy copy;
+    fs::path out = copy.root / "out.txt";
+    auto data = [&](const char* name) { return (copy.root / name).string(); };
+    auto meshes = [&](const char* name) {
+        std::error_code ec;
+        auto it = fs::directory_iterator(copy.root / name / "navcache", ec);
+        return ec ? 0 : int(std::distance(it, fs::directory_iterator()));
+    };
+
+    GameRun own = RunGame("--headless --seconds 0 --scene 2 --data-dir '" + data("own") + "'", out);
+    EXPECT_EQ(own.status, 0) << own.output;
+    EXPECT_FALSE(fs::exists(copy.root / "own" / "content-checked")) << "checked at start";
+    EXPECT_EQ(meshes("own"), 0) << "baked at start";
+
+    std::string content = (copy.root / "content").string();
+    GameRun other = RunGame("--headless --seconds 0 --content '" + content + "' --data-dir '" + data("other") + "'", out);
+    EXPECT_EQ(other.status, 0) << other.output;
+    EXPECT_TRUE(fs::exists(copy.root / "other" / "content-checked"));
+
+    GameRun check = RunGame("--check-content --content '" + content + "' --data-dir '" + data("check") + "'", out);
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(fs::exists(copy.root / "check" / "content-checked"));
+    EXPECT_GT(meshes("check"), 0);
+
+    copy.Replace("scenes/menu.yaml", "      - {type: AudioListener}", "      - {type: Nope}");
+    GameRun refused = RunGame("--check-content --content '" + content + "' --data-dir '" + data("refused") + "'", out);
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.output.find("content refused: " + content + "/scenes/menu.yaml:9: unknown component 'Nope'"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(fs::exists(copy.root / "refused" / "content-checked"));
+    EXPECT_EQ(ReadAll(buildStamp), stampBefore);
 }
 
 TEST(ContentAtStart, OddContentFoldersAndOptionsAreNamed) {

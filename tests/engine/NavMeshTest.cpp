@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -475,7 +476,8 @@ NavGeometry Room(float pillarX = 0) {
 std::vector<glm::vec3> Around(const NavMeshData& m) { return m.Path({-4, 0, 0}, {4, 0, 0}, NavMesh::AllAreas).corners; }
 
 struct CacheDir {
-    fs::path dir = fs::temp_directory_path() / ("navcache-test-" + std::to_string(::getpid()));
+    static inline int counter = 0;
+    fs::path dir = fs::temp_directory_path() / ("navcache-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     CacheDir() {
         fs::remove_all(dir);
         NavMeshData::SetCacheDirectory(dir.string());
@@ -588,6 +590,86 @@ TEST(NavMeshCache, ADamagedFileIsReportedAndBakedAgain) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": navigation cache file is damaged (unreadable or not a file)"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": cannot write the navigation cache"));
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+namespace {
+// Every file of a folder with its bytes, to see that nothing in it was written.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+} // namespace
+
+// The build's bakes: a second folder read after the data directory's and never written.
+TEST(NavMeshCache, TheReadOnlyFolderIsReadAfterTheWritableOneAndNeverWritten) {
+    NavMeshBuildSettings s;
+    CacheDir built, data;
+    NavMeshData::SetCacheDirectory(built.dir.string());
+    auto good = NavMeshData::Build(Room(), s);
+    ASSERT_TRUE(good);
+    ASSERT_EQ(built.Files().size(), 1u);
+    fs::path builtFile = built.Files()[0];
+    fs::path dataFile = data.dir / builtFile.filename();
+    auto spoil = [](const fs::path& f) { std::ofstream(f, std::ios::binary | std::ios::trunc) << "not a mesh"; };
+    auto start = [&] { NavMeshData::SetCacheDirectory(data.dir.string(), built.dir.string()); };
+
+    // Found there: no bake, and nothing copied or written anywhere.
+    auto before = Snapshot(built.dir);
+    start();
+    int bakes = NavMeshData::Bakes();
+    auto read = NavMeshData::Build(Room(), s);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Around(*read), Around(*good));
+    EXPECT_EQ(NavMeshData::Bakes(), bakes);
+    EXPECT_FALSE(fs::exists(data.dir));
+
+    // Other geometry misses both: baked and kept in the writable folder only.
+    EXPECT_TRUE(NavMeshData::Build(Room(0.5f), s));
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
+    EXPECT_EQ(data.Files().size(), 1u);
+    EXPECT_EQ(Snapshot(built.dir), before);
+
+    // A damaged writable file is mended from the read-only one, without a bake.
+    fs::create_directories(data.dir);
+    spoil(dataFile);
+    start();
+    {
+        LogCapture log;
+        EXPECT_TRUE(NavMeshData::Build(Room(), s));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, dataFile.string() + ": navigation cache file is damaged"));
+    }
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
+    EXPECT_EQ(Snapshot(data.dir)[dataFile.filename().string()], before[builtFile.filename().string()]);
+
+    // The writable folder answers first: a damaged read-only file is not even read then.
+    spoil(builtFile);
+    before = Snapshot(built.dir);
+    start();
+    {
+        LogCapture log;
+        EXPECT_TRUE(NavMeshData::Build(Room(), s));
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, "damaged"));
+    }
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 1);
+
+    // Damaged there and absent here: reported, baked, written here; the read-only file stays as it was.
+    fs::remove(dataFile);
+    start();
+    {
+        LogCapture log;
+        auto rebuilt = NavMeshData::Build(Room(), s);
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(Around(*rebuilt), Around(*good));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, builtFile.string() + ": navigation cache file is damaged"));
+    }
+    EXPECT_EQ(NavMeshData::Bakes(), bakes + 2);
+    EXPECT_TRUE(fs::exists(dataFile));
+    EXPECT_EQ(Snapshot(built.dir), before);
 }
 
 namespace {
