@@ -16,6 +16,7 @@ namespace game {
 namespace {
 // An item slower than this, lying free, counts as resting where it is.
 constexpr float kRestSpeed = 0.05f;
+constexpr int kStillFrames = 4;
 constexpr float kProbeUp = 0.1f;
 constexpr float kProbeDown = 0.2f;
 } // namespace
@@ -76,8 +77,10 @@ void FallGuard::LateUpdate() {
             continue;
         }
         bool lying = !item->attack && !t->parent() && !item->falling();
-        if (lying && (!rb || glm::length(rb->velocity()) < kRestSpeed) && engine::IsFinite(t->position()))
-            safe = Safe{t->position(), true};
+        bool still = lying && (!rb || glm::length(rb->velocity()) < kRestSpeed) && engine::IsFinite(t->position());
+        // Slow for a few frames in a row: the top of a toss up is slow for one frame, not a place to lie.
+        entry.stillFrames = still ? entry.stillFrames + 1 : 0;
+        if (entry.stillFrames >= kStillFrames) safe = Safe{t->position(), true};
     }
     // Broken and destroyed things would otherwise keep their entries for the whole session.
     std::erase_if(safe_, [](const auto& entry) { return !entry.second.owner; });

@@ -38,6 +38,7 @@ private:
         // Its object's Rigidbody, looked up again only after the hierarchy changed.
         engine::Rigidbody* body = nullptr;
         uint64_t bodyAt = ~0ull;
+        int stillFrames = 0; // in a row, lying and slow
     };
     bool Rescue(engine::Transform* t, Safe& safe);
     Entry& EntryOf(engine::GameObject* o);

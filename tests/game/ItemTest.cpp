@@ -302,6 +302,28 @@ TEST_F(ItemTest, BreakAfterTheTargetStillCountsOnTheQuestInPlay) {
     EXPECT_EQ(Stored(keys::Quest), 2) << "no second completion";
 }
 
+// The top of a toss up, where an item is slow for a frame, is no place to come back to.
+TEST_F(ItemTest, FallGuardDoesNotTakeTheTopOfATossForAPlaceToLie) {
+    auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
+    guard->floorY = -2;
+    engine::GameObject* box = Obj("Box");
+    glm::vec3 lay = box->transform()->position();
+    Run(0.1f);
+    auto* body = box->GetComponent<engine::Rigidbody>();
+    body->useGravity = true;
+    body->SetVelocity({0, 24 * 9.81f / 60, 0}); // at rest in the air after 24 steps
+    float top = lay.y;
+    for (int i = 0; i < 60 && body->velocity().y > -1; ++i) {
+        Run(1 / 60.f);
+        top = std::max(top, box->transform()->position().y);
+    }
+    ASSERT_GT(top, lay.y + 0.5f) << "it went up";
+    box->transform()->SetPosition({30, -5, 30});
+    Run(0.04f);
+    EXPECT_EQ(guard->rescues, 1);
+    EXPECT_NEAR(glm::distance(box->transform()->position(), lay), 0, 0.05f) << "back where it lay, not at the top of the toss";
+}
+
 // An item that falls out of the level comes back, at rest, where it last lay.
 TEST_F(ItemTest, FallGuardPutsAFallenItemBackWhereItLay) {
     auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
