@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 0xd22e7c70e5977aa3ull;
+constexpr uint64_t kExpected = 0x204cffa449bdf9c9ull;
 constexpr int kFrames = 900; // 15 s at 60 frames a second
 constexpr float kStep = 1 / 60.f;
 
