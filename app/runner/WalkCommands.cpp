@@ -309,7 +309,8 @@ private:
                 if (still_ > kLongestPause)
                     Fail("the wandering granny never standing longer than " + std::to_string(kLongestPause) + " s",
                          "standing at " + At(p) + " for " + std::to_string(still_) + " s, heading for " +
-                             At(g->runawayDestination));
+                             At(g->runawayDestination) + (agent->isStopped ? " (stopped)" : "") +
+                             (agent->hasPath() ? "" : " (no path)"));
             }
         }
     }
