@@ -31,11 +31,12 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // A 10 x 10 m floor with a 2 x 6 m pillar in the middle (x in [-1, 1], z in [-3, 3]).
 class NavRoom : public ::testing::Test {
 protected:
+    virtual const char* Fixture() const { return CATGAME_TEST_FIXTURES "/nav/room.yaml"; }
     void SetUp() override {
         Project::Reset();
         RegisterEngineTypes(TypeRegistry::Get());
         AddNavSystems(world);
-        world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/room.yaml");
+        world.LoadSceneFile(Fixture());
         nav = world.GetSystem<NavMeshSystem>();
     }
     void TearDown() override { Project::Reset(); }
@@ -401,16 +402,15 @@ TEST_F(NavRoom, AgentsMeetingHeadOnPassWithoutOverlapping) {
     }
 }
 
-TEST(NavDoor, InADoorForOneTheLessImportantAgentGivesWay) {
-    Project::Reset();
-    RegisterEngineTypes(TypeRegistry::Get());
-    World world;
-    AddNavSystems(world);
-    world.LoadSceneFile(CATGAME_TEST_FIXTURES "/nav/door.yaml");
+// Two rooms and a door between them that only one agent at a time fits through.
+class NavDoor : public NavRoom {
+protected:
+    const char* Fixture() const override { return CATGAME_TEST_FIXTURES "/nav/door.yaml"; }
+};
+
+TEST_F(NavDoor, InADoorForOneTheLessImportantAgentGivesWay) {
     auto make = [&](const glm::vec3& at, int priority) {
-        GameObject* o = world.CreateObject("Agent");
-        o->transform()->SetPosition(at);
-        auto* a = o->AddComponent<NavMeshAgent>();
+        NavMeshAgent* a = MakeAgent(at);
         a->speed = 1.0f;
         a->avoidancePriority = priority;
         return a;
@@ -431,7 +431,6 @@ TEST(NavDoor, InADoorForOneTheLessImportantAgentGivesWay) {
     EXPECT_GE(grannyIn, 0) << "the important one gets through";
     EXPECT_GE(babyIn, 0) << "the other follows once the door is free";
     EXPECT_LT(grannyIn, babyIn < 0 ? 1e9f : babyIn + 5) << "she did not wait for the baby";
-    Project::Reset();
 }
 
 TEST_F(NavRoom, WalkerGoesAroundAnAgentStandingInItsWayAndItsMoveStaysItsOwn) {

@@ -9,6 +9,11 @@ namespace {
 
 class ItemTest : public InteractionTest {
 protected:
+    game::FallGuard* Guard() {
+        auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
+        guard->floorY = -2;
+        return guard;
+    }
     // Picks, lets the tween end, aims at `aimAt` (put on the aim line at z) and throws.
     engine::GameObject* Throw(const std::string& item, engine::GameObject* aimAt, float z = 6) {
         engine::GameObject* o = PickAndSettle(item);
@@ -304,8 +309,7 @@ TEST_F(ItemTest, BreakAfterTheTargetStillCountsOnTheQuestInPlay) {
 
 // The top of a toss up, where an item is slow for a frame, is no place to come back to.
 TEST_F(ItemTest, FallGuardDoesNotTakeTheTopOfATossForAPlaceToLie) {
-    auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
-    guard->floorY = -2;
+    game::FallGuard* guard = Guard();
     engine::GameObject* box = Obj("Box");
     glm::vec3 lay = box->transform()->position();
     Run(0.1f);
@@ -326,8 +330,7 @@ TEST_F(ItemTest, FallGuardDoesNotTakeTheTopOfATossForAPlaceToLie) {
 
 // An item that falls out of the level comes back, at rest, where it last lay.
 TEST_F(ItemTest, FallGuardPutsAFallenItemBackWhereItLay) {
-    auto* guard = world.CreateObject("Bounds")->AddComponent<game::FallGuard>();
-    guard->floorY = -2;
+    game::FallGuard* guard = Guard();
     engine::GameObject* box = Obj("Box");
     glm::vec3 lay = box->transform()->position();
     Run(0.1f);
