@@ -145,6 +145,14 @@ void PhysicsWorld::Impl::ApplyBodyProps(BodyState& bs) {
         else inertia *= mass * 0.1f;
         b->setMassProps(mass, inertia);
         b->setCollisionFlags(flags);
+        // A step longer than half its thinnest side is swept, so a fast small body cannot pass
+        // through a floor or a wall between two steps.
+        btVector3 lo, hi;
+        b->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 size = hi - lo;
+        btScalar half = std::max<btScalar>(0, std::min({size.x(), size.y(), size.z()}) * 0.5f);
+        b->setCcdMotionThreshold(half);
+        b->setCcdSweptSphereRadius(half * 0.8f);
         if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
         b->activate(true);
     }

@@ -158,6 +158,32 @@ TEST_F(PhysicsBodyTest, TransformDrivenBodyDoesNotTunnelThroughThinWall) {
     }
 }
 
+// A small body falling fast (a step of 0.8 m, four times the floor's thickness) stops on the
+// floor instead of passing through it between two steps.
+TEST_F(PhysicsBodyTest, FastSmallBodyDoesNotFallThroughAThinFloor) {
+    struct Case {
+        const char* what;
+        bool box;
+    } cases[] = {{"dart-sized box", true}, {"small ball", false}};
+    for (const Case& c : cases) {
+        GameObject* floor = Box("Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
+        GameObject* item = c.box ? Box("Item", {0, 3, 0}, {0.06f, 0.06f, 0.3f}) : Ball("Item", {0, 3, 0}, 0.05f);
+        auto* rb = c.box ? item->AddComponent<Rigidbody>() : item->GetComponent<Rigidbody>();
+        rb->mass = 0.1f;
+        Steps(1);
+        rb->SetVelocity({0, -40, 0});
+        float lowest = 1e9f;
+        for (int i = 0; i < 30; ++i) {
+            Steps(1);
+            lowest = std::min(lowest, item->transform()->position().y);
+        }
+        EXPECT_GT(lowest, -0.1f) << c.what << ": it never went into the floor";
+        EXPECT_LT(item->transform()->position().y, 0.5f) << c.what << ": and rests on it";
+        world.DestroyImmediate(floor);
+        world.DestroyImmediate(item);
+    }
+}
+
 TEST_F(PhysicsBodyTest, RemovedRigidbodyLeavesAStaticCollider) {
     Floor();
     GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});

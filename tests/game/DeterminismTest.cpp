@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 0x204cffa449bdf9c9ull;
+constexpr uint64_t kExpected = 0x04eafc25f3d1f44aull;
 constexpr int kFrames = 900; // 15 s at 60 frames a second
 constexpr float kStep = 1 / 60.f;
 
