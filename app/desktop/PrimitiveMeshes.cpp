@@ -86,11 +86,12 @@ void Rounded(MeshData& m, float radius, float halfGap, int segments, int rings) 
         int i = 0, j = 0;
         while (i < na || j < nb) {
             bool advanceA = j == nb || (i < na && static_cast<std::int64_t>(i + 1) * nb <= static_cast<std::int64_t>(j + 1) * na);
+            // A pole's vertices all sit on one point: a triangle with two of them has no area.
             if (advanceA) {
-                m.indices.insert(m.indices.end(), {a + i, a + i + 1, b + j});
+                if (r != 0) m.indices.insert(m.indices.end(), {a + i, a + i + 1, b + j});
                 ++i;
             } else {
-                m.indices.insert(m.indices.end(), {a + i, b + j + 1, b + j});
+                if (r + 2 != rows.size()) m.indices.insert(m.indices.end(), {a + i, b + j + 1, b + j});
                 ++j;
             }
         }
