@@ -78,13 +78,21 @@ void PlanMeshes(const DrawList& list, int width, int height, MeshPlan& plan) {
         };
         if (std::any_of(std::begin(planes), std::end(planes), outside)) continue;
 
+        float distance = glm::length(c - cameraPos);
         int detail = 0;
         if (IsRound(m.kind)) {
-            // Sized at the nearest point of its bounds; the round part's radius is half the widest axis.
-            float w = glm::dot(wRow, glm::vec4(c, 1.0f)) - r * glm::length(glm::vec3(wRow));
-            if (w > 1e-4f) detail = DetailForScreenRadius(0.5f * scale * pixelsAtUnitW / w);
+            // Sized at the nearest point of its bounds; the round part's radius is half the widest
+            // axis it curves along (a cylinder runs straight along its own Y). Away from the middle
+            // of the view a shape is drawn stretched, by up to its distance over its depth.
+            float round = m.kind == MeshKind::Cylinder
+                              ? std::max(glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[2])))
+                              : scale;
+            const float axis = glm::length(glm::vec3(wRow));
+            const float depth = glm::dot(wRow, glm::vec4(c, 1.0f));
+            float w = depth - r * axis;
+            float stretch = depth > 1e-4f ? std::max(1.0f, distance * axis / depth) : 1.0f;
+            if (w > 1e-4f) detail = DetailForScreenRadius(0.5f * round * stretch * pixelsAtUnitW / w);
         }
-        float distance = glm::length(c - cameraPos);
         Item item{&m, &m.texture, detail, false, false, std::isfinite(distance) ? distance : 0.0f};
         // A mirroring transform turns the winding round.
         const bool mirrored = glm::determinant(glm::mat3(cam.view * m.model)) < 0.0f;

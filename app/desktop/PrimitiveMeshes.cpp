@@ -42,31 +42,60 @@ void Box(MeshData& m) {
 }
 
 // A latitude-longitude sphere; a capsule splits it at the equator and moves the halves apart.
+// Rings away from the equator are shorter and get fewer segments: as many as keep their faces
+// as close to the surface as the equator's (the count follows the cosine of the latitude half
+// a ring nearer the equator), which leaves out over a quarter of the triangles.
 void Rounded(MeshData& m, float radius, float halfGap, int segments, int rings) {
     struct Row {
         float lat;
         float offset;
+        int count; // segments round this row
+    };
+    const float step = kPi / static_cast<float>(rings);
+    auto countAt = [&](int r) {
+        if (r == 0 || r == rings) return 0; // a pole takes its neighbour's
+        float nearer = std::max(std::fabs(-kPi / 2 + step * static_cast<float>(r)) - 0.5f * step, 0.0f);
+        return std::clamp(static_cast<int>(std::ceil(static_cast<float>(segments) * std::cos(nearer) - 1e-3f)), 3, segments);
     };
     std::vector<Row> rows;
     for (int r = 0; r <= rings; ++r) {
-        float lat = -kPi / 2 + kPi * static_cast<float>(r) / static_cast<float>(rings);
+        float lat = -kPi / 2 + step * static_cast<float>(r);
+        int count = countAt(r) ? countAt(r) : countAt(r == 0 ? 1 : rings - 1);
         if (halfGap > 0.0f && r * 2 == rings) {
-            rows.push_back({lat, -halfGap});
-            rows.push_back({lat, halfGap});
+            rows.push_back({lat, -halfGap, count});
+            rows.push_back({lat, halfGap, count});
         } else {
-            rows.push_back({lat, r * 2 < rings ? -halfGap : halfGap});
+            rows.push_back({lat, r * 2 < rings ? -halfGap : halfGap, count});
         }
     }
     float totalHeight = 2.0f * (radius + halfGap);
-    auto first = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Row& row : rows)
-        for (int s = 0; s <= segments; ++s) {
-            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    std::vector<std::uint32_t> starts;
+    for (const Row& row : rows) {
+        starts.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+        for (int s = 0; s <= row.count; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(row.count);
             glm::vec3 n(std::cos(row.lat) * std::cos(theta), std::sin(row.lat), std::cos(row.lat) * std::sin(theta));
             glm::vec3 p = n * radius + glm::vec3(0, row.offset, 0);
-            AddVertex(m, p, n, {static_cast<float>(s) / segments, (p.y + totalHeight / 2) / totalHeight});
+            AddVertex(m, p, n, {static_cast<float>(s) / row.count, (p.y + totalHeight / 2) / totalHeight});
         }
-    StitchRows(m, first, static_cast<int>(rows.size()), segments);
+    }
+    // Neighbouring rows zipped together, always advancing along the one whose next vertex comes first round.
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        const std::uint32_t a = starts[r], b = starts[r + 1];
+        const int na = rows[r].count, nb = rows[r + 1].count;
+        int i = 0, j = 0;
+        while (i < na || j < nb) {
+            bool advanceA = j == nb || (i < na && static_cast<std::int64_t>(i + 1) * nb <= static_cast<std::int64_t>(j + 1) * na);
+            // A pole's vertices all sit on one point: a triangle with two of them has no area.
+            if (advanceA) {
+                if (r != 0) m.indices.insert(m.indices.end(), {a + i, a + i + 1, b + j});
+                ++i;
+            } else {
+                if (r + 2 != rows.size()) m.indices.insert(m.indices.end(), {a + i, b + j + 1, b + j});
+                ++j;
+            }
+        }
+    }
 }
 
 void Cylinder(MeshData& m, int segments) {
@@ -152,7 +181,10 @@ const PrimitiveBounds& BoundsOf(MeshKind kind) {
             MeshData m = BuildPrimitive(static_cast<MeshKind>(k));
             glm::vec3 lo = m.vertices.at(0).position, hi = lo;
             for (const MeshVertex& v : m.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
-            b[k] = {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+            glm::vec3 centre = (lo + hi) * 0.5f;
+            float radius = 0;
+            for (const MeshVertex& v : m.vertices) radius = std::max(radius, glm::length(v.position - centre));
+            b[k] = {centre, radius};
         }
         return b;
     }();

@@ -24,7 +24,7 @@ struct MeshData {
 
 inline constexpr int kMeshKinds = 6;
 
-// A sphere round every vertex of a kind's mesh, for culling by view.
+// The smallest sphere about the middle of a kind's mesh that holds every vertex, for culling by view.
 struct PrimitiveBounds {
     glm::vec3 center{0.0f};
     float radius = 0;

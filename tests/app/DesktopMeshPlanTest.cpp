@@ -127,6 +127,30 @@ TEST_F(DesktopMeshPlan, RoundMeshesGetTheDetailTheirSizeOnScreenNeeds) {
         ASSERT_EQ(plan.opaque.size(), 1u) << int(c.kind);
         EXPECT_EQ(plan.opaque[0].detail, c.detail) << "kind " << int(c.kind) << " at " << c.at.z << " size " << c.size;
     }
+    // A cylinder's round part is its cross-section: a thin post as tall as a big ball needs less.
+    list.Clear();
+    Add(MeshKind::Cylinder, {0, 0, -20}, {0.1f, 2, 0.1f});
+    Add(MeshKind::Sphere, {3, 0, -20}, glm::vec3(2));
+    Plan();
+    ASSERT_EQ(plan.opaque.size(), 2u);
+    EXPECT_EQ(plan.opaque[0].kind, MeshKind::Sphere);
+    EXPECT_EQ(plan.opaque[0].detail, 0);
+    EXPECT_EQ(plan.opaque[1].kind, MeshKind::Cylinder);
+    EXPECT_EQ(plan.opaque[1].detail, kDetailLevels - 1);
+    // Off the middle of the view a shape is drawn stretched: at the edge it is at least as
+    // detailed, and just past a level's limit more detailed.
+    for (float size : {0.3f, 0.6f, 0.77f, 1.0f, 1.5f}) {
+        list.Clear();
+        Add(MeshKind::Sphere, {0, 0, -10}, glm::vec3(size));
+        Add(MeshKind::Sphere, {9, 0, -10}, glm::vec3(size), {1, 1, 1, 1}, "edge");
+        Plan();
+        ASSERT_EQ(plan.opaque.size(), 2u);
+        const bool edgeFirst = *plan.opaque[0].texture == "edge";
+        int middle = plan.opaque[edgeFirst ? 1 : 0].detail, edge = plan.opaque[edgeFirst ? 0 : 1].detail;
+        if (size == 0.77f) EXPECT_LT(edge, middle);
+        else EXPECT_LE(edge, middle) << size;
+    }
+
     // Sized by the widest axis: a sphere squashed thin is as detailed as the round one.
     list.Clear();
     Add(MeshKind::Sphere, {0, 0, -40}, {1, 0.05f, 0.05f});

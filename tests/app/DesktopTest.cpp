@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "app/desktop/DesktopMain.h"
 #include "app/desktop/FrameStats.h"
@@ -153,6 +155,23 @@ TEST(DesktopPrimitives, ShapesHaveTheirSizeAndFaceOutwards) {
         }
         // Back-face outlines depend on every triangle being counter-clockwise from outside.
         EXPECT_EQ(inward, 0);
+        if (!c.closed) continue;
+        // Closed means closed: every edge of a triangle with area is met by another one running
+        // the other way (rings of different lengths are zipped without gaps or overlaps).
+        auto key = [](glm::vec3 p) { return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)); };
+        std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            decltype(key({})) k[3];
+            for (int e = 0; e < 3; ++e) k[e] = key(m.vertices[m.indices[i + e]].position);
+            if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue; // a pole's empty corner
+            for (int e = 0; e < 3; ++e) {
+                ++edges[{k[e], k[(e + 1) % 3]}];
+                --edges[{k[(e + 1) % 3], k[e]}];
+            }
+        }
+        int open = 0;
+        for (const auto& [edge, balance] : edges) open += balance != 0;
+        EXPECT_EQ(open, 0);
     }
 }
 
@@ -185,6 +204,14 @@ TEST(DesktopPrimitives, DetailKeepsRoundOutlinesWithinHalfAPixel) {
         for (int k = 0; k < 3; ++k) error[d][k] = RoundMeshError(round[k], d);
     for (int k = 0; k < 3; ++k)
         for (int d = 1; d < kDetailLevels; ++d) EXPECT_GT(error[d][k], error[d - 1][k]) << "coarser levels are coarser";
+
+    // The full meshes reach no deeper than a plain 32 x 16 grid would, with shorter rings
+    // near the poles, and cost fewer triangles.
+    const float grid = 1.0f - std::pow(std::cos(3.14159265f / 32), 2.0f);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_LE(error[0][k], grid + 1e-5f) << int(round[k]);
+        EXPECT_LT(BuildPrimitive(round[k], 0).indices.size() / 3, k == 0 ? 1024u : 1088u) << int(round[k]);
+    }
 
     int last = kDetailLevels - 1;
     for (float radius : {0.0f, 0.5f, 2.0f, 3.3f, 3.5f, 7.0f, 7.6f, 12.0f, 13.0f, 13.5f, 20.0f, 29.0f, 29.5f, 100.0f, 1e4f}) {
