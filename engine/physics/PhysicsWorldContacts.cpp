@@ -198,14 +198,11 @@ void PhysicsWorld::Impl::DeliverSide(const Event& e, Collider* self, Collider* o
     std::optional<Collision> info; // made for the first side that has someone to tell
     for (GameObject* go : {first, second}) {
         if (!go) continue;
-        const auto& comps = go->Components();
-        if (std::none_of(comps.begin(), comps.end(), [](const auto& comp) { return comp->isActiveAndEnabled() && !comp->IsPassive(); }))
-            continue;
-        quiet = false;
-        std::vector<Ref<Component>> targets;
-        targets.reserve(go->Components().size());
+        std::vector<Ref<Component>> targets; // allocates only for an object with someone to tell
         for (auto& comp : go->Components())
             if (comp->isActiveAndEnabled() && !comp->IsPassive()) targets.emplace_back(comp.get());
+        if (targets.empty()) continue;
+        quiet = false;
         if (!e.trigger && !info) {
             info = MakeCollision(e, other, forB);
             // (A step run from inside a callback refills touchPoints: never read past them.)
