@@ -455,8 +455,7 @@ void NavMeshSystem::Rebake(const NavMeshBuildSettings& settings) {
     if (found.bake && backgroundBakes) {
         baking_ = PendingNavBake::RunAway(std::move(found.bake));
     } else if (found.bake) {
-        found.bake->Run();
-        found.mesh = found.bake->Finish();
+        found.mesh = found.bake->RunHere();
     }
     Use(std::move(found.mesh));
 }

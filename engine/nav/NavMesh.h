@@ -22,10 +22,6 @@ namespace engine {
 class NavMeshAgent;
 class NavMeshData;
 
-// A bake the cache could not answer, split off so it can run away from the main thread:
-// Run reads and writes only this object (its own copy of the input); Finish, on the main
-// thread, keeps the mesh in the cache as Build does and hands it over.
-
 // Agent size and grid of one bake; read from a scene's `settings:` map.
 struct NavMeshBuildSettings {
     float agentRadius = 0.3f;
@@ -40,10 +36,18 @@ struct NavMeshBuildSettings {
     static NavMeshBuildSettings FromSceneSettings(const YAML::Node& settings, const std::string& file);
 };
 
+// A bake the cache could not answer, split off so it can run away from the main thread:
+// Run reads and writes only this object (its own copy of the input); Finish, on the main
+// thread, keeps the mesh in the cache as Build does and hands it over.
 class PendingNavBake {
 public:
     void Run();
     std::unique_ptr<NavMeshData> Finish();
+    // Run and Finish on this thread.
+    std::unique_ptr<NavMeshData> RunHere() {
+        Run();
+        return Finish();
+    }
     // Run on a worker thread; the future hands the bake back for Finish.
     static std::future<std::unique_ptr<PendingNavBake>> RunAway(std::unique_ptr<PendingNavBake> bake);
 

@@ -43,24 +43,22 @@ CacheState& Cache() {
     return c;
 }
 
-uint64_t Fnv(uint64_t h, const void* data, size_t n) { return Fnv1a(h, data, n); }
-
 template <class T>
 uint64_t FnvVector(uint64_t h, const std::vector<T>& v) {
     uint64_t n = v.size();
-    h = Fnv(h, &n, sizeof(n));
-    return v.empty() ? h : Fnv(h, v.data(), v.size() * sizeof(T));
+    h = Fnv1a(h, &n, sizeof(n));
+    return v.empty() ? h : Fnv1a(h, v.data(), v.size() * sizeof(T));
 }
 
 uint64_t KeyOf(const NavGeometry& g, const NavMeshBuildSettings& s) {
-    uint64_t h = Fnv(kFnvOffset, kMagic, sizeof(kMagic));
+    uint64_t h = Fnv1a(kFnvOffset, kMagic, sizeof(kMagic));
     const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize};
-    h = Fnv(h, settings, sizeof(settings));
+    h = Fnv1a(h, settings, sizeof(settings));
     h = FnvVector(h, g.verts);
     h = FnvVector(h, g.tris);
     h = FnvVector(h, g.walkable);
-    h = Fnv(h, &g.boundsMin, sizeof(g.boundsMin));
-    return Fnv(h, &g.boundsMax, sizeof(g.boundsMax));
+    h = Fnv1a(h, &g.boundsMin, sizeof(g.boundsMin));
+    return Fnv1a(h, &g.boundsMax, sizeof(g.boundsMax));
 }
 
 std::string FileOf(const std::string& dir, uint64_t key) {
@@ -80,8 +78,8 @@ struct Header {
 };
 
 uint64_t Checksum(const Baked& b) {
-    uint64_t h = Fnv(kFnvOffset, b.note.data(), b.note.size());
-    return b.blob.empty() ? h : Fnv(h, b.blob.data(), b.blob.size());
+    uint64_t h = Fnv1a(kFnvOffset, b.note.data(), b.note.size());
+    return b.blob.empty() ? h : Fnv1a(h, b.blob.data(), b.blob.size());
 }
 
 // The file's mesh, or nothing: absent quietly, damaged with a warning naming the file.
@@ -194,9 +192,7 @@ NavMeshData::Found NavMeshData::Find(const NavGeometry& g, const NavMeshBuildSet
 
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s) {
     Found found = Find(g, s);
-    if (!found.bake) return std::move(found.mesh);
-    found.bake->Run();
-    return found.bake->Finish();
+    return found.bake ? found.bake->RunHere() : std::move(found.mesh);
 }
 
 PendingNavBake::PendingNavBake(NavGeometry geometry, const NavMeshBuildSettings& settings, uint64_t key, std::string file)
