@@ -1,5 +1,4 @@
 #pragma once
-#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -69,10 +68,6 @@ struct TextDraw {
 };
 
 using UiDraw = std::variant<RectDraw, TextDraw>;
-
-// Draw data can come from a broken scene: everything is checked before it is used.
-inline bool Finite(const glm::vec4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
-inline bool Finite(const glm::mat4& m) { return Finite(m[0]) && Finite(m[1]) && Finite(m[2]) && Finite(m[3]); }
 
 // What one frame shows: the 3D scene through one camera, then the UI in list order.
 struct DrawList {

@@ -9,6 +9,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/math/Math.h"
 
 namespace app::desktop {
 namespace {
@@ -53,7 +54,6 @@ engine::TouchPhase PhaseOf(TouchPhase p) {
     return engine::TouchPhase::Canceled;
 }
 
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool IsControl(engine::GameObject* hit) {
     for (engine::GameObject* o = hit; o; o = o->parent())
@@ -66,7 +66,7 @@ bool IsControl(engine::GameObject* hit) {
 
 bool EngineInputFeed::PointerOverUi(glm::vec2 mousePosition) {
     engine::EventSystem* events = engine::EventSystem::Current();
-    if (!events || !Finite(mousePosition)) return false;
+    if (!events || !engine::IsFinite(mousePosition)) return false;
     engine::GameObject* hit = events->RaycastTop(mousePosition);
     return hit && !IsControl(hit);
 }
@@ -122,7 +122,7 @@ void EngineInputFeed::FeedControls(const FrameInput& in, float dt) {
     if (in.mouseDown[MouseRight]) lookDrag_ = !overUi;
     if (!in.mouseHeld[MouseRight]) lookDrag_ = false;
 
-    glm::vec2 move = Finite(in.move) ? in.move : glm::vec2(0);
+    glm::vec2 move = engine::IsFinite(in.move) ? in.move : glm::vec2(0);
     TravelHeading::Steer steer;
     if (!overUi && (move.x != 0 || move.y != 0)) {
         steer = SteerKeys(move, dt);
@@ -141,7 +141,7 @@ void EngineInputFeed::FeedControls(const FrameInput& in, float dt) {
     // Pixels to degrees by the window's width, so any window size turns alike.
     float width = in.size.x > 0 ? float(in.size.x) : float(engine::Screen::width());
     glm::vec2 degrees(steer.turnDegrees, 0.0f);
-    if (lookDrag_ && Finite(in.look) && width > 0) degrees += in.look * (degreesPerWidth / width);
+    if (lookDrag_ && engine::IsFinite(in.look) && width > 0) degrees += in.look * (degreesPerWidth / width);
     if (lookDrag_ || steer.turnDegrees != 0) {
         glm::vec2 axes = look_.Axes(degrees, dt);
         Controls::SetAxisOverride(kLookX, axes.x);

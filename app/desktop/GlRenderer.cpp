@@ -14,6 +14,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/UiGeometry.h"
 #include "engine/core/Log.h"
+#include "engine/math/Math.h"
 
 namespace app::desktop {
 namespace {
@@ -363,7 +364,7 @@ void Renderer::Render(const DrawList& list, int width, int height) {
     height_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glm::vec4 clear = Finite(list.camera.clearColor) ? list.camera.clearColor : glm::vec4(0, 0, 0, 1);
+    glm::vec4 clear = engine::IsFinite(list.camera.clearColor) ? list.camera.clearColor : glm::vec4(0, 0, 0, 1);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -475,13 +476,13 @@ void Renderer::DrawMeshes(const DrawList& list) {
 }
 
 void Renderer::DrawParticles(const DrawList& list) {
-    if (list.particles.empty() || !Finite(list.camera.view) || !Finite(list.camera.projection)) return;
+    if (list.particles.empty() || !engine::IsFinite(list.camera.view) || !engine::IsFinite(list.camera.projection)) return;
     glm::mat4 inv = glm::inverse(list.camera.view);
     glm::vec3 right = glm::normalize(glm::vec3(inv[0])), up = glm::normalize(glm::vec3(inv[1]));
     std::vector<float> v;
     std::uint32_t seed = 1;
     for (const ParticleDraw& p : list.particles) {
-        if (!std::isfinite(p.position.x + p.position.y + p.position.z + p.size + p.age) || !Finite(p.color)) continue;
+        if (!std::isfinite(p.position.x + p.position.y + p.position.z + p.size + p.age) || !engine::IsFinite(p.color)) continue;
         float age = std::clamp(p.age, 0.0f, 1.0f);
         int count = std::clamp(p.count, 0, 2000);
         float spread = p.size * (0.5f + 3.0f * age);
@@ -522,13 +523,13 @@ void Renderer::AddUiTriangles(const std::vector<UiVertex>& vertices, unsigned te
 }
 
 void Renderer::DrawRect(const RectDraw& rect) {
-    if (!Finite(rect.screenRect) || !Finite(rect.color) || rect.screenRect.z <= 0 || rect.screenRect.w <= 0) return;
+    if (!engine::IsFinite(rect.screenRect) || !engine::IsFinite(rect.color) || rect.screenRect.z <= 0 || rect.screenRect.w <= 0) return;
     AddUiTriangles(FillTriangles(rect.screenRect, rect.fillMethod, rect.fillAmount, rect.fillOrigin, rect.clockwise),
                    rect.sprite.empty() ? 0 : SpriteTexture(rect.sprite), rect.color);
 }
 
 void Renderer::DrawText(const TextDraw& text) {
-    if (text.text.empty() || !Finite(text.screenRect) || !Finite(text.color) || !std::isfinite(text.fontSize)) return;
+    if (text.text.empty() || !engine::IsFinite(text.screenRect) || !engine::IsFinite(text.color) || !std::isfinite(text.fontSize)) return;
     int size = std::clamp(static_cast<int>(std::lround(text.fontSize)), 1, 300);
     int wrap = std::max(0, static_cast<int>(text.screenRect.z));
     TextEntry* entry = Text(text, size, wrap);

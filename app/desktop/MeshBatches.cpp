@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "app/desktop/PrimitiveMeshes.h"
+#include "engine/math/Math.h"
 
 namespace app::desktop {
 namespace {
@@ -45,7 +46,7 @@ void PlanMeshes(const DrawList& list, int width, int height, MeshPlan& plan) {
     plan.opaque.clear();
     plan.blended.clear();
     const CameraDraw& cam = list.camera;
-    if (!Finite(cam.view) || !Finite(cam.projection)) return;
+    if (!engine::IsFinite(cam.view) || !engine::IsFinite(cam.projection)) return;
     const glm::mat4 viewProj = cam.projection * cam.view;
     const glm::vec3 cameraPos = glm::vec3(glm::inverse(cam.view)[3]);
 
@@ -65,7 +66,7 @@ void PlanMeshes(const DrawList& list, int width, int height, MeshPlan& plan) {
     std::vector<Item> outlines, opaque, blended;
     for (const MeshDraw& m : list.meshes) {
         int kind = static_cast<int>(m.kind);
-        if (kind < 0 || kind >= kMeshKinds || !Finite(m.model) || !Finite(m.color)) continue;
+        if (kind < 0 || kind >= kMeshKinds || !engine::IsFinite(m.model) || !engine::IsFinite(m.color)) continue;
         const PrimitiveBounds& bounds = BoundsOf(m.kind);
         glm::vec3 c = glm::vec3(m.model * glm::vec4(bounds.center, 1.0f));
         float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
@@ -96,7 +97,7 @@ void PlanMeshes(const DrawList& list, int width, int height, MeshPlan& plan) {
         Item item{&m, &m.texture, detail, false, false, std::isfinite(distance) ? distance : 0.0f};
         // A mirroring transform turns the winding round.
         const bool mirrored = glm::determinant(glm::mat3(cam.view * m.model)) < 0.0f;
-        if (m.outlined && Finite(m.outlineColor)) outlines.push_back({&m, &kPlain, detail, true, mirrored, item.distance});
+        if (m.outlined && engine::IsFinite(m.outlineColor)) outlines.push_back({&m, &kPlain, detail, true, mirrored, item.distance});
         if (m.color.a < 0.999f) {
             blended.push_back(item);
             continue;

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/math/Math.h"
 
 namespace app::desktop {
 namespace {
@@ -54,10 +55,10 @@ void AddCamera(DrawList& list, int width, int height) {
     float aspect = width > 0 && height > 0 ? float(width) / float(height) : 16.0f / 9.0f;
     if (cam) {
         glm::mat4 view = cam->worldToCameraMatrix(), proj = cam->projectionMatrix();
-        if (Finite(view) && Finite(proj)) {
+        if (engine::IsFinite(view) && engine::IsFinite(proj)) {
             list.camera.view = view;
             list.camera.projection = proj;
-            if (Finite(cam->backgroundColor)) list.camera.clearColor = glm::clamp(cam->backgroundColor, 0.0f, 1.0f);
+            if (engine::IsFinite(cam->backgroundColor)) list.camera.clearColor = glm::clamp(cam->backgroundColor, 0.0f, 1.0f);
             return;
         }
     }
@@ -76,7 +77,7 @@ void AddMeshes(DrawList& list, const engine::World& world) {
         glm::vec3 size = r->meshSize;
         if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z)) size = glm::vec3(1.0f);
         glm::mat4 model = glm::scale(r->transform()->localToWorldMatrix(), size);
-        if (!Finite(model)) continue;
+        if (!engine::IsFinite(model)) continue;
         MeshDraw m;
         m.kind = KindOf(r->mesh);
         m.model = model;
@@ -131,7 +132,7 @@ void AddUi(DrawList& list) {
         if (!g) continue;
         glm::vec4 rect = RectOf(*g);
         glm::vec4 color = ToVec(g->DrawColor());
-        if (!Finite(rect) || !Finite(color) || color.a <= 0.0f || rect.z <= 0 || rect.w <= 0) continue;
+        if (!engine::IsFinite(rect) || !engine::IsFinite(color) || color.a <= 0.0f || rect.z <= 0 || rect.w <= 0) continue;
         if (auto* img = dynamic_cast<engine::Image*>(g)) {
             RectDraw d;
             d.screenRect = rect;

@@ -91,6 +91,8 @@ bool IsFinite(float f);
 bool IsFinite(const Vector2& v);
 bool IsFinite(const Vector3& v);
 bool IsFinite(const Quaternion& q);
+bool IsFinite(const Vector4& v);
+bool IsFinite(const Matrix4x4& m);
 
 // ---- Vectors ---------------------------------------------------------------------------
 
