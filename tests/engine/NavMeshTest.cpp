@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/glue/Modules.h"
 #include "engine/core/Reflection.h"
@@ -556,10 +556,7 @@ TEST(NavMeshCache, ADamagedFileIsReportedAndBakedAgain) {
         ASSERT_EQ(cache.Files().size(), 1u);
         fs::path file = cache.Files()[0];
         std::string bytes;
-        {
-            std::ifstream in(file, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        ASSERT_TRUE(ReadWholeFile(file.string(), bytes));
         c.spoil(bytes);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         NavMeshData::SetCacheDirectory(cache.dir.string()); // forget the memory copy
@@ -596,10 +593,7 @@ namespace {
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    for (auto& e : fs::directory_iterator(dir, ec)) ReadWholeFile(e.path().string(), out[e.path().filename().string()]);
     return out;
 }
 } // namespace

@@ -5,6 +5,7 @@
 // legitimately differs now.
 #include <gtest/gtest.h>
 
+#include "engine/core/Hash.h"
 #include "ShippedContent.h"
 
 #include <bit>
@@ -37,10 +38,7 @@ constexpr float kStep = 1 / 60.f;
 
 class Fnv {
 public:
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
-    }
+    void Bytes(const void* p, size_t n) { h_ = engine::Fnv1a(h_, p, n); }
     void Text(const std::string& s) {
         Bytes(s.data(), s.size());
         Bytes("\n", 1);
@@ -56,7 +54,7 @@ public:
     uint64_t Value() const { return h_; }
 
 private:
-    uint64_t h_ = 1469598103934665603ull;
+    uint64_t h_ = engine::kFnvOffset;
 };
 
 void HashTree(Fnv& h, engine::GameObject& o) {
