@@ -111,9 +111,10 @@ bool GameHost::LoadContent() {
     content_ = options_.contentDir.empty() ? CATGAME_CONTENT_DIR : options_.contentDir;
     // Baked navigation meshes for the next start (keyed by geometry and settings); the built-in
     // content also finds those the build baked beside the executable.
-    std::string built = options_.contentDir.empty() && !options_.checkContent ? BuildDirectory() : std::string();
+    // (Only for the built-in content, and not when the build's own check is making them.)
+    buildDir_ = options_.contentDir.empty() && !options_.checkContent ? BuildDirectory() : std::string();
     engine::NavMeshData::SetCacheDirectory((std::filesystem::path(dataDir_) / "navcache").string(),
-                                           built.empty() ? std::string() : built + "/navcache");
+                                           buildDir_.empty() ? std::string() : buildDir_ + "/navcache");
     // The window's loads do not wait for a bake; headless runs do, to repeat exactly.
     engine::NavMeshSystem::SetBackgroundBakes(!options_.headless);
     // The window's session keeps its whole log where the player can find it; the last one only.
@@ -164,9 +165,8 @@ bool GameHost::Start() {
     try {
         // A start after one that passed this exact content skips the check (a changed file makes
         // it run again); so does the built-in content's first start, when the build passed it.
-        std::string built = options_.contentDir.empty() ? BuildDirectory() : std::string();
         CheckContentUnlessStamped(content_, (std::filesystem::path(dataDir_) / "content-checked").string(),
-                                  built.empty() ? std::string() : built + "/content-checked");
+                                  buildDir_.empty() ? std::string() : buildDir_ + "/content-checked");
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("content refused: ") + e.what());
         return false;

@@ -32,6 +32,7 @@ private:
     bool LoadContent();
     bool PressStartButtons();
     std::string content_, dataDir_;
+    std::string buildDir_; // where the build left its stamp and meshes for the built-in content; "" for none
     Options options_;
     // Everything said since start-up, for `expect log`; only scripted runs keep it.
     std::unique_ptr<engine::LogCapture> logs_;
