@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/math/Math.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,6 @@ State& S() {
     return s;
 }
 
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool ValidKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
 bool ValidButton(int b) { return b >= 0 && b < 3; }
 
@@ -86,7 +86,7 @@ void Input::BeginFrame() {
 }
 
 void Input::SetMousePosition(glm::vec2 p) {
-    if (!Finite(p)) return;
+    if (!IsFinite(p)) return;
     auto& s = S();
     if (!s.mousePresent) s.lastMousePos = p; // no jump on the first feed
     s.mousePresent = true;
@@ -109,7 +109,7 @@ void Input::SetMouse(glm::vec2 p, bool leftDown) {
 }
 
 void Input::AddScroll(glm::vec2 d) {
-    if (Finite(d)) S().scroll += d;
+    if (IsFinite(d)) S().scroll += d;
 }
 
 void Input::PressKey(KeyCode k) {
@@ -129,7 +129,7 @@ void Input::ReleaseKey(KeyCode k) {
 void Input::TypeText(const std::string& utf8) { S().typed += utf8; }
 
 void Input::AddTouch(int fingerId, TouchPhase phase, glm::vec2 position, int tapCount) {
-    if (!Finite(position)) return;
+    if (!IsFinite(position)) return;
     auto& s = S();
     for (auto& t : s.touches) {
         if (t.fingerId != fingerId) continue;

@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 namespace {
@@ -17,8 +18,7 @@ struct Frame {
     Rect local;          // relative to the pivot
 };
 
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-glm::vec2 Safe(glm::vec2 v, glm::vec2 fallback) { return Finite(v) ? v : fallback; }
+glm::vec2 Safe(glm::vec2 v, glm::vec2 fallback) { return IsFinite(v) ? v : fallback; }
 
 glm::vec2 ScreenSize() { return {float(Screen::width()), float(Screen::height())}; }
 
@@ -75,14 +75,14 @@ Frame FrameOf(const GameObject* obj) {
 } // namespace
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     glm::vec2 d = v - offsetMin();
     sizeDelta -= d;
     anchoredPosition += d * (glm::vec2(1) - pivot);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     glm::vec2 d = v - offsetMax();
     sizeDelta += d;
     anchoredPosition += d * pivot;
@@ -119,7 +119,7 @@ RectTransform* RectTransform::ParentRect() const {
 float Canvas::scaleFactor() const {
     if (!scaleWithScreenSize) return 1.0f;
     glm::vec2 ref = referenceResolution;
-    if (!Finite(ref) || ref.x <= 0 || ref.y <= 0) return 1.0f;
+    if (!IsFinite(ref) || ref.x <= 0 || ref.y <= 0) return 1.0f;
     glm::vec2 screen = ScreenSize();
     float kw = screen.x / ref.x, kh = screen.y / ref.y;
     float k;

@@ -6,10 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 namespace {
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 } // namespace
 
 EventSystem* EventSystem::Current() {
@@ -18,7 +18,7 @@ EventSystem* EventSystem::Current() {
 }
 
 GameObject* EventSystem::RaycastTop(glm::vec2 pos) const {
-    if (!Finite(pos)) return nullptr;
+    if (!IsFinite(pos)) return nullptr;
     GameObject* top = nullptr;
     // Back to front: the last one drawn under the pointer is on top.
     for (Graphic* g : ui::GraphicsInDrawOrder()) {
@@ -41,7 +41,7 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 }
 
 void EventSystem::PointerDown(int id, glm::vec2 pos, PointerButton button) {
-    if (!Finite(pos)) return;
+    if (!IsFinite(pos)) return;
     if (pointers_.count(id)) PointerUp(id, pos, true); // a release we never saw
     lastSeen_[id] = pos;
     PointerEventData e;
@@ -84,7 +84,7 @@ void EventSystem::PointerDown(int id, glm::vec2 pos, PointerButton button) {
 }
 
 void EventSystem::PointerMove(int id, glm::vec2 pos) {
-    if (!Finite(pos)) return;
+    if (!IsFinite(pos)) return;
     lastSeen_[id] = pos;
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
@@ -107,14 +107,14 @@ void EventSystem::PointerMove(int id, glm::vec2 pos) {
 void EventSystem::PointerUp(int id, glm::vec2 pos, bool canceled) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
-    if (!canceled && Finite(pos) && pos != it->second.position) {
+    if (!canceled && IsFinite(pos) && pos != it->second.position) {
         PointerMove(id, pos);
         it = pointers_.find(id);
         if (it == pointers_.end()) return;
     }
     PointerEventData e = it->second;
     pointers_.erase(it);
-    if (Finite(pos)) {
+    if (IsFinite(pos)) {
         e.delta = pos - e.position;
         e.position = pos;
         lastSeen_[id] = pos;
@@ -130,7 +130,7 @@ void EventSystem::PointerUp(int id, glm::vec2 pos, bool canceled) {
 }
 
 void EventSystem::Scroll(glm::vec2 pos, glm::vec2 delta) {
-    if (!Finite(pos) || !Finite(delta)) return;
+    if (!IsFinite(pos) || !IsFinite(delta)) return;
     PointerEventData e;
     e.position = pos;
     e.scrollDelta = delta;
